@@ -1,0 +1,30 @@
+# Warnings for our own targets. Third-party headers come in as system
+# includes, so these apply to our code only.
+function(sk_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wnull-dereference)
+  if(SK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# A library of this project: sources, public include root at the repository
+# top (so includes read "platform/pc/machine.hpp"), warnings on.
+function(sk_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  sk_warnings(${name})
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+function(sk_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE SK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  sk_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,101 @@
+#!/bin/sh
+# One entry point for a fresh Debian 12 machine: installs what is missing,
+# builds, and runs the programs or the tests.
+#
+#   ./go run [showkit|showplot] [options]   build, then run a program (showkit by default)
+#   ./go test                               build everything, run every test
+#   ./go asan                               build and run the tests under the sanitizers
+#   ./go fuzz [seconds]                     build the fuzz targets with clang, run each a while
+#   ./go bench                              build and run the benchmarks
+#   ./go deps                               only install the Debian packages
+set -eu
+cd "$(dirname "$0")"
+
+PACKAGES="build-essential cmake ninja-build pkg-config git libgtest-dev libgmock-dev
+  libbenchmark-dev libpng-dev zlib1g-dev libsdl2-dev console-data clang
+  libclang-rt-14-dev tmux xvfb xterm x11-apps imagemagick"
+
+say() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
+
+deps() {
+  missing=""
+  for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  done
+  [ -z "$missing" ] && return 0
+  say "installing Debian packages:$missing"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  # console-data asks about keymaps unless told not to.
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+build() {
+  preset="$1"
+  say "configuring ($preset)"
+  cmake --preset "$preset" >/dev/null
+  say "building ($preset)"
+  cmake --build --preset "$preset"
+}
+
+cmd="${1:-run}"
+[ $# -gt 0 ] && shift
+case "$cmd" in
+  deps) deps ;;
+  run)
+    deps
+    build default
+    prog="showkit"
+    case "${1:-}" in showkit|showplot) prog="$1"; shift ;; esac
+    exe="build/default/$prog/$prog"
+    if [ ! -x "$exe" ]; then
+      say "$prog is not built yet: the project does not have it so far (see docs/status.md)"
+      exit 2
+    fi
+    say "running $prog $*"
+    exec "$exe" "$@"
+    ;;
+  test)
+    deps
+    build default
+    say "running the tests"
+    ctest --preset default
+    ;;
+  asan)
+    deps
+    build asan
+    say "running the tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    ctest --preset asan
+    ;;
+  fuzz)
+    deps
+    build fuzz
+    secs="${1:-5}"
+    for f in build/fuzz/fuzz/fuzz_*; do
+      [ -x "$f" ] || continue
+      name=$(basename "$f")
+      say "fuzzing $name for ${secs}s"
+      corpus="fuzz/corpus/${name#fuzz_}"
+      mkdir -p "build/fuzz/corpus/$name"
+      if [ -d "$corpus" ]; then
+        "$f" -max_total_time="$secs" -print_final_stats=0 "build/fuzz/corpus/$name" "$corpus" 2>&1 | tail -n 2
+      else
+        "$f" -max_total_time="$secs" -print_final_stats=0 "build/fuzz/corpus/$name" 2>&1 | tail -n 2
+      fi
+    done
+    ;;
+  bench)
+    deps
+    build default
+    for b in build/default/bench/bench_*; do
+      [ -x "$b" ] || continue
+      say "running $(basename "$b")"
+      "$b"
+    done
+    ;;
+  *)
+    echo "usage: ./go run [showkit|showplot] [options] | test | asan | fuzz [seconds] | bench | deps" >&2
+    exit 2
+    ;;
+esac
