@@ -304,6 +304,7 @@ uint16_t Machine::timer2Count() {
 }
 
 uint8_t Machine::in(uint16_t p) {
+  if (p < kPortCount) ++portReads_[p];
   spend(pacing::kPortMicros);
   switch (p) {
     case kMonoStatusPort:

@@ -2,6 +2,7 @@
 // ports and the clock, wired to a host that shows it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -88,6 +89,9 @@ class Machine {
   // --- ports ------------------------------------------------------------
   uint8_t in(uint16_t port);
   void out(uint16_t port, uint8_t value);
+  // How often a port was read since power-on, so tests can see whether a
+  // routine waited for retrace.
+  uint64_t portReads(uint16_t port) const { return port < kPortCount ? portReads_[port] : 0; }
 
   // --- time -------------------------------------------------------------
   // Emulated time now (microseconds since the start day's midnight); the
@@ -169,6 +173,9 @@ class Machine {
   uint64_t lastNotify_ = 0;
   std::vector<std::function<void(Registers&)>> handlers_;
   uint32_t nextFree_;  // linear address of the next free paragraph
+
+  static constexpr uint16_t kPortCount = 0x400;
+  std::array<uint64_t, kPortCount> portReads_{};
 
   // Timer channel 2 and the system control port.
   uint8_t port61_ = 0;

@@ -1,0 +1,1 @@
+target_sources(sk_console PRIVATE ${CMAKE_CURRENT_LIST_DIR}/runtime.cpp)

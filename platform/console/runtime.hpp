@@ -1,0 +1,151 @@
+// The console run-time of a program: text screen, keys, timer and date,
+// the command line, files through DOS, the printer, random numbers, free
+// string space and the end of the program. One Runtime exists per running
+// program; rt() reaches it from anywhere, as the BASIC run-time's services
+// were reachable from any module.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+#include "platform/pc/machine.hpp"
+
+namespace console {
+
+// Text output while a graphics mode is active. The graphics services
+// implement it and hand it to the run-time when they enter a mode.
+// Rows and columns count from 1. Printing follows the text-mode rules:
+// text that reaches the last column wraps before the next character (a
+// new line right after it does not add a blank line), and a new line on
+// the last row scrolls the text area up.
+class GraphicsConsole {
+ public:
+  virtual ~GraphicsConsole() = default;
+  virtual void cls() = 0;
+  virtual void locate(int row, int column) = 0;
+  virtual int row() const = 0;
+  virtual int column() const = 0;
+  virtual void print(std::string_view text, bool newline) = 0;
+  virtual void setColours(int foreground, int background) = 0;
+};
+
+struct RuntimeOptions {
+  std::string programName = "PROGRAM";  // the module named in error messages
+  std::string commandLine;               // the program's arguments, platform options removed
+  int32_t stringSpace = 40'000;          // bytes of string space at start
+};
+
+class Runtime {
+ public:
+  Runtime(pc::Machine& machine, RuntimeOptions options);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  pc::Machine& machine() { return machine_; }
+
+  // State that a library keeps for the running program (one instance of T
+  // per program), created on first use.
+  template <class T>
+  T& local() {
+    auto it = locals_.find(std::type_index(typeid(T)));
+    if (it == locals_.end()) {
+      it = locals_.emplace(std::type_index(typeid(T)), std::make_unique<Holder<T>>()).first;
+    }
+    return static_cast<Holder<T>*>(it->second.get())->value;
+  }
+
+  // --- screen ----------------------------------------------------------
+  // SCREEN 0: the text mode. Selecting the text mode that is already
+  // active keeps video memory and the cursor.
+  void textScreen();
+  // WIDTH: 80 or 40 columns by 25 rows. The size already active is kept as
+  // it is; another size selects the mode, clearing the screen.
+  void width(int columns, int rows = 25);
+  void cls();
+  int cursorRow();     // CSRLIN, 1-based
+  int cursorColumn();  // POS(0), 1-based
+  // LOCATE row, column, visible: each part optional.
+  void locate(std::optional<int> row, std::optional<int> column = std::nullopt,
+              std::optional<bool> visible = std::nullopt);
+  void color(std::optional<int> foreground, std::optional<int> background = std::nullopt);
+  uint8_t currentAttribute() const { return attribute_; }
+  // PRINT text; and PRINT text with a new line.
+  void print(std::string_view text);
+  void printLine(std::string_view text = {});
+  void printSpaces(int n);  // PRINT SPC(n);
+
+  void setGraphicsConsole(GraphicsConsole* console) { graphics_ = console; }
+  GraphicsConsole* graphicsConsole() const { return graphics_; }
+
+  // --- keys -------------------------------------------------------------
+  // INKEY$: the waiting key, or an empty string. An extended key is
+  // chr(0) followed by its scan code.
+  std::string inkey();
+  // Waits for one key and returns it.
+  std::string waitKey();
+
+  // --- the rest of the machine ------------------------------------------
+  std::string command() const;  // COMMAND$, upper case
+  float timer();                // seconds since midnight, one tick's resolution
+  std::string date();           // DATE$, "mm-dd-yyyy"
+  void beep();
+
+  // Free string space (FRE("")), and the accounting of what strings the
+  // program keeps.
+  int32_t freeStringSpace() const;
+  void chargeStringSpace(int64_t bytes);
+
+  // Files on drive C: (the current directory, then the data folder).
+  // The host path of a DOS file name, or nothing.
+  std::optional<std::filesystem::path> resolveFile(std::string_view dosName);
+  // As resolveFile, but a file that is not there ends the program with
+  // "File not found" (or "Disk not ready" for another drive).
+  std::filesystem::path requireFile(std::string_view dosName);
+
+  // LPRINT: text to the printer, with or without a new line. A printer
+  // that is not ready ends the program.
+  void lprint(std::string_view text, bool newline = true);
+
+  // END.
+  [[noreturn]] void end();
+
+ private:
+  template <class T>
+  struct Holder;
+  struct HolderBase {
+    virtual ~HolderBase() = default;
+  };
+  template <class T>
+  struct Holder : HolderBase {
+    T value{};
+  };
+
+  void putChar(uint8_t c);
+  void newLine();
+  void scrollUp();
+  int rows();
+  int columns();
+
+  pc::Machine& machine_;
+  RuntimeOptions options_;
+  Runtime* previous_;
+  GraphicsConsole* graphics_ = nullptr;
+  uint8_t attribute_ = 0x07;
+  bool pendingWrap_ = false;
+  int64_t stringsUsed_ = 0;
+  std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> locals_;
+};
+
+// The running program's run-time. Calling it with no program running is a
+// fault of the caller and ends the process.
+Runtime& rt();
+bool hasRuntime();
+
+}  // namespace console
