@@ -14,26 +14,12 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "platform/graphics/text_console.hpp"
 #include "platform/pc/machine.hpp"
 
 namespace console {
 
-// Text output while a graphics mode is active. The graphics services
-// implement it and hand it to the run-time when they enter a mode.
-// Rows and columns count from 1. Printing follows the text-mode rules:
-// text that reaches the last column wraps before the next character (a
-// new line right after it does not add a blank line), and a new line on
-// the last row scrolls the text area up.
-class GraphicsConsole {
- public:
-  virtual ~GraphicsConsole() = default;
-  virtual void cls() = 0;
-  virtual void locate(int row, int column) = 0;
-  virtual int row() const = 0;
-  virtual int column() const = 0;
-  virtual void print(std::string_view text, bool newline) = 0;
-  virtual void setColours(int foreground, int background) = 0;
-};
+using GraphicsConsole = graphics::TextConsole;
 
 struct RuntimeOptions {
   std::string programName = "PROGRAM";  // the module named in error messages
