@@ -278,6 +278,21 @@ std::filesystem::path Runtime::requireFile(std::string_view dosName) {
   return *path;
 }
 
+size_t Runtime::bload(std::string_view dosName, std::span<uint8_t> destination) {
+  return loadMemoryImage(requireFile(dosName), destination, dosName);
+}
+
+LoadResult Runtime::bloadChecked(std::string_view dosName, std::span<uint8_t> destination) {
+  const auto path = resolveFile(dosName);
+  if (!path) {
+    LoadResult r;
+    r.status = LoadStatus::NotFound;
+    r.reason = "file not found";
+    return r;
+  }
+  return loadMemoryImageChecked(*path, destination);
+}
+
 void Runtime::lprint(std::string_view text, bool newline) {
   auto send = [&](uint8_t c) {
     pc::Registers r = pc::Registers::withAh(0x00);

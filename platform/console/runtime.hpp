@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
+#include "platform/console/memory_image.hpp"
+#include "platform/console/numbers.hpp"
 #include "platform/graphics/text_console.hpp"
 #include "platform/pc/machine.hpp"
 
@@ -88,12 +91,22 @@ class Runtime {
   int32_t freeStringSpace() const;
   void chargeStringSpace(int64_t bytes);
 
+  // RANDOMIZE and RND.
+  void randomize(double seed) { random_.seed(seed); }
+  float rnd() { return random_.next(); }
+
   // Files on drive C: (the current directory, then the data folder).
   // The host path of a DOS file name, or nothing.
   std::optional<std::filesystem::path> resolveFile(std::string_view dosName);
   // As resolveFile, but a file that is not there ends the program with
   // "File not found" (or "Disk not ready" for another drive).
   std::filesystem::path requireFile(std::string_view dosName);
+
+  // BLOAD of a memory-image file into memory the caller gives (bytes).
+  // The run-time's form ends the program when the file is missing or
+  // refused; the checked form tells the caller why instead.
+  size_t bload(std::string_view dosName, std::span<uint8_t> destination);
+  LoadResult bloadChecked(std::string_view dosName, std::span<uint8_t> destination);
 
   // LPRINT: text to the printer, with or without a new line. A printer
   // that is not ready ends the program.
@@ -126,6 +139,7 @@ class Runtime {
   uint8_t attribute_ = 0x07;
   bool pendingWrap_ = false;
   int64_t stringsUsed_ = 0;
+  Random random_;
   std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> locals_;
 };
 
