@@ -1,5 +1,6 @@
 #include "platform/console/number_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -18,6 +19,8 @@ namespace {
 // the first one gives the expansion exactly, so rounding can be done on the
 // true digits: a value counts as a half only when it is one.
 constexpr int kExactFractionDigits = 766;
+constexpr int kMantissaBits = std::numeric_limits<double>::digits;
+constexpr double kLog10Of2 = 0.30102999566398120;
 // One digit, the point, the fraction digits, "e-308" and the terminator,
 // with room to spare.
 constexpr size_t kExactBufferSize = kExactFractionDigits + 32;
@@ -202,8 +205,18 @@ F convert(const std::string& mantissa, int64_t exponent, int order) {
 DecimalDigits exactDigits(double v) {
   DecimalDigits d;
   if (!std::isfinite(v) || v == 0) return d;
+  // A double is m * 2^k with a 53-bit m, so its lowest bit stands at most
+  // 53 - exponent places after the binary point, and each binary place
+  // after the point makes exactly one decimal place. Integer digits plus
+  // those places bound the digits of the exact expansion; asking for no
+  // more than that keeps common values cheap.
+  int exponent2 = 0;
+  std::frexp(v, &exponent2);
+  const int integerDigits = exponent2 > 0 ? static_cast<int>(exponent2 * kLog10Of2) + 1 : 1;
+  const int fractionDigits = std::max(0, kMantissaBits - exponent2);
+  const int precision = std::min(kExactFractionDigits, integerDigits + fractionDigits);
   std::array<char, kExactBufferSize> buffer{};
-  const int n = std::snprintf(buffer.data(), buffer.size(), "%.*e", kExactFractionDigits, std::fabs(v));
+  const int n = std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, std::fabs(v));
   if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return d;
   const std::string_view text(buffer.data(), static_cast<size_t>(n));
   // The form is "d.ddd...e[+-]xx".
@@ -237,6 +250,12 @@ std::string numberText(float v) {
 
 std::string numberText(double v) {
   return formatNumber(v, kDoubleDigits, kDoubleExponentLetter, std::numeric_limits<double>::max());
+}
+
+std::string numberText(int32_t v) {
+  // Through int64_t, so that the magnitude of the smallest value exists.
+  const int64_t wide = v;
+  return (wide < 0 ? std::string(1, kMinus) : std::string(1, kBlank)) + std::to_string(wide < 0 ? -wide : wide);
 }
 
 NumberScan scanNumber(std::string_view text) {

@@ -51,6 +51,10 @@ std::string numberText(float v);
 // digits and the exponent letter "D" (" .3333333333333333", " 1D+16").
 std::string numberText(double v);
 
+// STR$ of an integer (16 or 32 bits): " 5", "-32768". Without this form
+// an integer argument would be ambiguous between the two above.
+std::string numberText(int32_t v);
+
 // The result of reading the leading number of a text.
 struct NumberScan {
   double value = 0;     // 0 when no number was found

@@ -1,9 +1,13 @@
 // Number texts (STR$), VAL and picture output.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/console/number_text.hpp"
 #include "platform/console/picture.hpp"
@@ -83,6 +87,8 @@ TEST(NumberText, DoublePrecision) {
       {0.1, " .1"},
       {12345678.0, " 12345678"},
       {1234567890123456.0, " 1234567890123456"},
+      {1e15, " 1000000000000000"},
+      {9999999999999998.0, " 9999999999999998"},
       {12345678901234567.0, " 1.234567890123457D+16"},
       {1e16, " 1D+16"},
       {0.01, " .01"},
@@ -96,6 +102,40 @@ TEST(NumberText, DoublePrecision) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(numberText(c.value), c.text) << "value " << c.value;
+  }
+}
+
+TEST(NumberText, Integers) {
+  EXPECT_EQ(numberText(5), " 5");
+  EXPECT_EQ(numberText(0), " 0");
+  EXPECT_EQ(numberText(int16_t{-32768}), "-32768");
+  EXPECT_EQ(numberText(std::numeric_limits<int32_t>::min()), "-2147483648");
+}
+
+TEST(NumberText, ExactDigitsAreTheWholeExpansion) {
+  // The reference asks for more digits than any double has.
+  auto reference = [](double v) {
+    char buffer[800];
+    std::snprintf(buffer, sizeof buffer, "%.766e", std::fabs(v));
+    std::string digits;
+    for (const char* p = buffer; *p != 'e'; ++p) {
+      if (*p >= '0' && *p <= '9') digits += *p;
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return digits;
+  };
+  std::vector<double> values = {0.1, 1.0 / 3.0, 2.675, 1e300, 123456789.0, std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                                std::nextafter(std::numeric_limits<double>::min(), 0.0)};
+  // Bit patterns spread over the whole exponent range.
+  uint64_t bits = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 200; ++i) {
+    bits = bits * 6364136223846793005u + 1442695040888963407u;
+    const double v = std::bit_cast<double>(bits);
+    if (std::isfinite(v) && v != 0) values.push_back(v);
+  }
+  for (double v : values) {
+    EXPECT_EQ(exactDigits(v).digits, reference(v)) << "value " << v;
   }
 }
 
