@@ -59,6 +59,18 @@ bool TextInputFile::eof() const {
   return pos_ >= end();
 }
 
+void TextInputFile::seek(int64_t position) {
+  requireOpen();
+  if (position < 1) raise(Error::BadRecordNumber, "file position below 1");
+  const auto offset = static_cast<uint64_t>(position - 1);
+  pos_ = offset < data_.size() ? static_cast<size_t>(offset) : data_.size();
+}
+
+int64_t TextInputFile::position() const {
+  requireOpen();
+  return static_cast<int64_t>(pos_) + 1;
+}
+
 int64_t TextInputFile::length() const {
   requireOpen();
   return static_cast<int64_t>(data_.size());

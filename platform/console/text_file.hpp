@@ -41,6 +41,14 @@ class TextInputFile {
   // blanks and line ends is left.
   double inputNumber();
 
+  // SEEK: the next read starts at byte `position` of the file, counting
+  // from 1 (a browser that remembers where its lines start goes back to
+  // them this way). A position past the end leaves the file at its end.
+  // "Bad record number" for 0 or less.
+  void seek(int64_t position);
+  // The position (from 1) of the next byte to be read.
+  int64_t position() const;
+
   // EOF: true at the end of the file or at a Ctrl-Z.
   bool eof() const;
   // LOF: the length of the file in bytes (Ctrl-Z and what follows included).

@@ -161,6 +161,25 @@ TEST_F(TextFile, LinesEndAtCrLfCrOrLf) {
   EXPECT_EQ(errorOf([&] { f.lineInput(); }), Error::InputPastEndOfFile);
 }
 
+TEST_F(TextFile, SeekGoesBackToARememberedLine) {
+  TextInputFile f(write("seek.txt", std::string("first\r\nsecond\r\nthird\x1A")));
+  EXPECT_EQ(f.position(), 1);
+  EXPECT_EQ(f.lineInput(), "first");
+  const int64_t second = f.position();
+  EXPECT_EQ(second, 8);
+  EXPECT_EQ(f.lineInput(), "second");
+  EXPECT_EQ(f.lineInput(), "third");
+  EXPECT_TRUE(f.eof());
+  f.seek(second);
+  EXPECT_FALSE(f.eof());
+  EXPECT_EQ(f.lineInput(), "second");
+  f.seek(1000);  // past the end
+  EXPECT_TRUE(f.eof());
+  f.seek(3);
+  EXPECT_EQ(f.lineInput(), "rst");
+  EXPECT_EQ(errorOf([&] { f.seek(0); }), Error::BadRecordNumber);
+}
+
 TEST_F(TextFile, CtrlZEndsTheFile) {
   const std::string bytes = "abc\r\n\x1A" "junk\r\n";
   TextInputFile f(write("dos.txt", bytes));
