@@ -1,15 +1,17 @@
 # Warnings for our own targets. Third-party headers come in as system
 # includes, so these apply to our code only.
 function(sk_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align)
   # g++ 12 at -O2 reports out-of-bounds and overlapping copies inside
   # std::string and std::vector that cannot happen (known false positives
   # of its flow-based -Wrestrict, -Warray-bounds and -Wstringop-* checks).
   # Those checks are left to clang and to the sanitizers, which see real ones.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-array-bounds
+    target_compile_options(${target} PRIVATE -Wshadow=local -Wno-restrict -Wno-array-bounds
       -Wno-stringop-overflow -Wno-stringop-overread)
+  else()
+    target_compile_options(${target} PRIVATE -Wshadow-uncaptured-local)
   endif()
   if(SK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
