@@ -1,0 +1,384 @@
+#include "platform/frontends/headless/keyscript.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "platform/pc/bios_data.hpp"
+#include "platform/pc/cp437.hpp"
+#include "platform/pc/keymap.hpp"
+
+namespace headless {
+namespace {
+
+// The screen area mouse events may name: up to 50 rows of 80 columns.
+constexpr int kMaxRow = 50;
+constexpr int kMaxColumn = 80;
+constexpr uint32_t kMaxWaitMs = 86'400'000;  // a day
+constexpr size_t kMaxDumpName = 100;
+constexpr size_t kMaxNumberDigits = 9;  // keeps every number inside 32 bits before the range check
+
+constexpr char32_t kLineEnd = U'\n';  // what any line end of a file becomes
+constexpr char32_t kFirstPrintable = 0x20;
+constexpr char32_t kDelete = 0x7F;
+
+struct Char {
+  char32_t c;
+  ScriptPosition at;
+};
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+// Returns the code point and the number of bytes, or nullopt.
+std::optional<std::pair<char32_t, size_t>> decodeUtf8(std::string_view s, size_t i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) return std::pair{static_cast<char32_t>(b0), size_t{1}};
+  size_t len = 0;
+  char32_t c = 0;
+  char32_t min = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2, c = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3, c = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4, c = b0 & 0x07, min = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (i + len > s.size()) return std::nullopt;
+  for (size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return std::pair{c, len};
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; };
+           return lower(x) == lower(y);
+         });
+}
+
+std::string hexByte(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02Xh", v & 0xFFu);
+  return buf;
+}
+
+std::string codePoint(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+struct ModifierName {
+  std::string_view name;
+  uint8_t bit;
+};
+constexpr std::array<ModifierName, 3> kModifierNames{{
+    {"Shift", pc::shift::kLeftShift}, {"Ctrl", pc::shift::kCtrl}, {"Alt", pc::shift::kAlt}}};
+
+std::optional<uint8_t> modifierBit(std::string_view name) {
+  for (const auto& m : kModifierNames) {
+    if (equalsIgnoreCase(name, m.name)) return m.bit;
+  }
+  return std::nullopt;
+}
+
+pc::Modifiers modifiersOf(uint8_t bits) {
+  constexpr uint8_t kEitherShift = pc::shift::kLeftShift | pc::shift::kRightShift;
+  return pc::Modifiers{(bits & kEitherShift) != 0, (bits & pc::shift::kCtrl) != 0, (bits & pc::shift::kAlt) != 0};
+}
+
+// "Ctrl+Alt+Del": a combination as messages name it.
+std::string comboName(uint8_t bits, std::string_view key) {
+  std::string s;
+  for (const auto& m : {kModifierNames[1], kModifierNames[2], kModifierNames[0]}) {
+    if (bits & m.bit) s.append(m.name).append("+");
+  }
+  return s.append(key);
+}
+
+// The keys with names of more than one character (the others are named by
+// the character they type).
+std::optional<pc::PcKey> namedKey(std::string_view name) {
+  for (int i = static_cast<int>(pc::PcKey::Enter); i < pc::kPcKeyCount; ++i) {
+    const auto k = static_cast<pc::PcKey>(i);
+    if (equalsIgnoreCase(name, pc::keyName(k))) return k;
+  }
+  return std::nullopt;
+}
+
+// Decimal digits only, at most kMaxNumberDigits of them.
+std::optional<uint32_t> parseNumber(std::string_view s) {
+  if (s.empty() || s.size() > kMaxNumberDigits) return std::nullopt;
+  uint32_t v = 0;
+  for (char ch : s) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    v = v * 10 + static_cast<uint32_t>(ch - '0');
+  }
+  return v;
+}
+
+std::string_view trimSpaces(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+struct Failure {
+  std::string message;
+};
+
+class Parser {
+ public:
+  Parser(std::string_view text, bool fromFile) : text_(text), fromFile_(fromFile) {}
+
+  std::variant<std::vector<ScriptEvent>, ScriptError> run() {
+    if (auto error = decode()) return *error;
+    for (size_t i = 0; i < chars_.size();) {
+      const Char& ch = chars_[i];
+      const bool doubled = i + 1 < chars_.size() && chars_[i + 1].c == ch.c;
+      std::optional<Failure> failure;
+      if (ch.c == kLineEnd) {
+        ++i;
+        continue;
+      }
+      if ((ch.c == U'{' || ch.c == U'}') && doubled) {
+        failure = typed(static_cast<uint8_t>(ch.c), ch.c == U'{' ? "{{" : "}}", ch.at);
+        i += 2;
+      } else if (ch.c == U'}') {
+        return ScriptError{ch.at, "unmatched } (a brace is written }})"};
+      } else if (ch.c == U'{') {
+        size_t end = i + 1;
+        while (end < chars_.size() && chars_[end].c != U'}' && chars_[end].c != kLineEnd) ++end;
+        if (end == chars_.size() || chars_[end].c != U'}') return ScriptError{ch.at, "unterminated {"};
+        std::string inside;
+        for (size_t k = i + 1; k < end; ++k) pc::appendUtf8(inside, chars_[k].c);
+        failure = braced(inside, ch.at);
+        i = end + 1;
+      } else {
+        std::string written;
+        pc::appendUtf8(written, ch.c);
+        const auto code = pc::unicodeToCp437(ch.c);
+        if (!code) return ScriptError{ch.at, "no CP437 character for " + codePoint(ch.c) + " " + written};
+        failure = typed(*code, written, ch.at);
+        ++i;
+      }
+      if (failure) return ScriptError{ch.at, failure->message};
+    }
+    return std::move(events_);
+  }
+
+ private:
+  // Turns the text into characters with their positions; the first
+  // malformed byte or unwanted control character is an error.
+  std::optional<ScriptError> decode() {
+    ScriptPosition at{fromFile_ ? 1 : 0, 1};
+    for (size_t i = 0; i < text_.size();) {
+      const auto decoded = decodeUtf8(text_, i);
+      if (!decoded) return ScriptError{at, "invalid UTF-8 (byte " + hexByte(static_cast<unsigned char>(text_[i])) + ")"};
+      const auto [c, len] = *decoded;
+      i += len;
+      if (fromFile_ && (c == U'\n' || c == U'\r')) {
+        if (c == U'\r' && i < text_.size() && text_[i] == '\n') ++i;
+        chars_.push_back(Char{kLineEnd, at});
+        ++at.line;
+        at.column = 1;
+        continue;
+      }
+      if (c < kFirstPrintable || c == kDelete) {
+        return ScriptError{at, "control character " + hexByte(static_cast<unsigned>(c)) + " (keys are written in braces, as {Enter})"};
+      }
+      chars_.push_back(Char{c, at});
+      ++at.column;
+    }
+    return std::nullopt;
+  }
+
+  // A key through the keyboard table: `own` modifiers (those written with
+  // the key, and Shift for a character that needs it) plus the ones held.
+  std::optional<Failure> key(pc::PcKey k, uint8_t own, std::string_view written, ScriptPosition at) {
+    const uint8_t all = static_cast<uint8_t>(own | held_);
+    const auto word = pc::translate(k, modifiersOf(all));
+    if (!word) return Failure{"no key for " + comboName(all, pc::keyName(k)) + " (in " + std::string(written) + ")"};
+    events_.push_back(ScriptEvent{KeyEvent{*word, own}, std::string(written), at});
+    return std::nullopt;
+  }
+
+  // A CP437 character typed as it stands.
+  std::optional<Failure> typed(uint8_t code, std::string_view written, ScriptPosition at) {
+    if (const auto found = pc::keyForCharacter(code)) {
+      return key(found->first, found->second ? pc::shift::kLeftShift : 0, written, at);
+    }
+    events_.push_back(ScriptEvent{KeyEvent{pc::KeyWord{code, 0}, 0}, std::string(written), at});
+    return std::nullopt;
+  }
+
+  std::optional<Failure> braced(const std::string& inside, ScriptPosition at) {
+    const std::string written = "{" + inside + "}";
+    if (inside.empty()) return Failure{"empty {}"};
+    if (inside == "end") {
+      events_.push_back(ScriptEvent{EndEvent{}, written, at});
+      return std::nullopt;
+    }
+    const size_t space = inside.find(' ');
+    if (space != std::string::npos) return command(inside.substr(0, space), inside.substr(space + 1), written, at);
+    for (std::string_view word : {"wait", "mouse", "press", "release", "rpress", "rrelease", "click", "rclick", "dump"}) {
+      if (equalsIgnoreCase(inside, word)) return Failure{"missing argument in " + written};
+    }
+    return keySpec(inside, written, at);
+  }
+
+  // [Modifier+]... key
+  std::optional<Failure> keySpec(std::string_view spec, const std::string& written, ScriptPosition at) {
+    uint8_t mods = 0;
+    for (size_t plus = spec.find('+'); plus != std::string_view::npos && plus > 0 && plus + 1 < spec.size();
+         plus = spec.find('+')) {
+      const auto bit = modifierBit(spec.substr(0, plus));
+      if (!bit) {
+        // A single character before '+' and more after it: not a key name
+        // either, so the modifier is what is wrong.
+        return Failure{"unknown modifier " + std::string(spec.substr(0, plus)) + " in " + written};
+      }
+      if (mods & *bit) return Failure{std::string(spec.substr(0, plus)) + " given twice in " + written};
+      mods = static_cast<uint8_t>(mods | *bit);
+      spec.remove_prefix(plus + 1);
+    }
+    if (const auto k = namedKey(spec)) return key(*k, mods, written, at);
+    if (spec.size() == 1 && static_cast<unsigned char>(spec[0]) >= kFirstPrintable &&
+        static_cast<unsigned char>(spec[0]) < kDelete) {
+      const auto c = static_cast<uint8_t>(spec[0]);
+      if (mods == 0) return typed(c, written, at);
+      // With modifiers a letter names its key whatever its case; another
+      // character names the key that types it, with Shift if it needs it.
+      const auto found = pc::keyForCharacter(c);
+      if (!found) return Failure{"unknown key name " + written};
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      const bool needsShift = found->second && !letter;
+      return key(found->first, static_cast<uint8_t>(mods | (needsShift ? pc::shift::kLeftShift : 0)), written, at);
+    }
+    if (mods == 0) {
+      // One character outside ASCII stands for itself, as it does outside braces.
+      const auto decoded = decodeUtf8(spec, 0);
+      if (decoded && decoded->second == spec.size()) {
+        if (const auto code = pc::unicodeToCp437(decoded->first)) return typed(*code, written, at);
+      }
+    }
+    return Failure{"unknown key name " + written};
+  }
+
+  std::optional<Failure> command(std::string_view word, std::string_view arg, const std::string& written,
+                                 ScriptPosition at) {
+    if (const auto bit = modifierBit(word)) {
+      if (equalsIgnoreCase(arg, "down")) {
+        held_ = static_cast<uint8_t>(held_ | *bit);
+      } else if (equalsIgnoreCase(arg, "up")) {
+        held_ = static_cast<uint8_t>(held_ & ~*bit);
+      } else {
+        return Failure{"expected down or up in " + written};
+      }
+      events_.push_back(ScriptEvent{HoldEvent{held_}, written, at});
+      return std::nullopt;
+    }
+    if (equalsIgnoreCase(word, "wait")) {
+      const auto ms = parseNumber(arg);
+      if (!ms) return Failure{"expected milliseconds in " + written};
+      if (*ms > kMaxWaitMs) return Failure{"wait " + std::string(arg) + " is too long (at most " + std::to_string(kMaxWaitMs) + ")"};
+      events_.push_back(ScriptEvent{WaitEvent{*ms}, written, at});
+      return std::nullopt;
+    }
+    if (equalsIgnoreCase(word, "dump")) {
+      if (arg.empty()) return Failure{"missing argument in " + written};
+      const bool ok = std::all_of(arg.begin(), arg.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '-' ||
+               ch == '_' || ch == '.';
+      });
+      if (!ok) return Failure{"a dump name has only letters, digits, - _ and . (in " + written + ")"};
+      if (arg.size() > kMaxDumpName) {
+        return Failure{"dump name longer than " + std::to_string(kMaxDumpName) + " characters"};
+      }
+      events_.push_back(ScriptEvent{DumpEvent{std::string(arg)}, written, at});
+      return std::nullopt;
+    }
+    struct MouseWord {
+      std::string_view word;
+      MouseAction first;
+      std::optional<MouseAction> second;
+    };
+    constexpr MouseWord kMouseWords[] = {
+        {"mouse", MouseAction::Move, std::nullopt},
+        {"press", MouseAction::Press, std::nullopt},
+        {"release", MouseAction::Release, std::nullopt},
+        {"rpress", MouseAction::RightPress, std::nullopt},
+        {"rrelease", MouseAction::RightRelease, std::nullopt},
+        {"click", MouseAction::Press, MouseAction::Release},
+        {"rclick", MouseAction::RightPress, MouseAction::RightRelease},
+    };
+    for (const MouseWord& m : kMouseWords) {
+      if (!equalsIgnoreCase(word, m.word)) continue;
+      const size_t comma = arg.find(',');
+      const auto row = comma == std::string_view::npos ? std::nullopt : parseNumber(trimSpaces(arg.substr(0, comma)));
+      const auto column = comma == std::string_view::npos ? std::nullopt : parseNumber(trimSpaces(arg.substr(comma + 1)));
+      if (!row || !column) return Failure{"expected ROW,COL in " + written};
+      if (*row < 1 || *row > kMaxRow) {
+        return Failure{"row " + std::to_string(*row) + " is off the screen (1-" + std::to_string(kMaxRow) + ")"};
+      }
+      if (*column < 1 || *column > kMaxColumn) {
+        return Failure{"column " + std::to_string(*column) + " is off the screen (1-" + std::to_string(kMaxColumn) + ")"};
+      }
+      const MouseEvent e{m.first, static_cast<int>(*row), static_cast<int>(*column)};
+      events_.push_back(ScriptEvent{e, written, at});
+      if (m.second) {
+        MouseEvent release = e;
+        release.action = *m.second;
+        events_.push_back(ScriptEvent{release, written, at});
+      }
+      return std::nullopt;
+    }
+    if (namedKey(word) || word.size() == 1) return Failure{"only Shift, Ctrl and Alt can be held, not " + std::string(word)};
+    return Failure{"unknown command " + written};
+  }
+
+  std::string_view text_;
+  bool fromFile_;
+  std::vector<Char> chars_;
+  std::vector<ScriptEvent> events_;
+  uint8_t held_ = 0;
+};
+
+}  // namespace
+
+uint8_t MouseEvent::buttonsAfter(uint8_t before) const {
+  constexpr uint8_t kLeft = 0x01;
+  constexpr uint8_t kRight = 0x02;
+  switch (action) {
+    case MouseAction::Press:
+      return static_cast<uint8_t>(before | kLeft);
+    case MouseAction::Release:
+      return static_cast<uint8_t>(before & ~kLeft);
+    case MouseAction::RightPress:
+      return static_cast<uint8_t>(before | kRight);
+    case MouseAction::RightRelease:
+      return static_cast<uint8_t>(before & ~kRight);
+    case MouseAction::Move:
+      break;
+  }
+  return before;
+}
+
+std::string describePosition(ScriptPosition at) {
+  if (at.line == 0) return "character " + std::to_string(at.column);
+  return std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+std::string ScriptError::text() const { return describePosition(at) + ": " + message; }
+
+std::variant<std::vector<ScriptEvent>, ScriptError> parseKeyScript(std::string_view text, bool fromFile) {
+  return Parser(text, fromFile).run();
+}
+
+}  // namespace headless
