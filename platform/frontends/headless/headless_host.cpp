@@ -1,0 +1,270 @@
+#include "platform/frontends/headless/headless_host.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <system_error>
+
+#include "platform/pc/cp437.hpp"
+#include "platform/pc/exit.hpp"
+#include "platform/pc/machine.hpp"
+
+namespace headless {
+namespace {
+
+constexpr uint64_t kMicrosPerMs = 1000;
+// An event falls due this long after the one before it was delivered.
+constexpr uint64_t kEventGapMicros = 30 * kMicrosPerMs;
+// The host presents at most this often while the program waits or spends
+// time, as a 60 Hz monitor would.
+constexpr uint64_t kFrameMicros = pc::kMicrosPerSecond / 60;
+
+constexpr int kPromptDigits = 3;
+
+std::string promptName(int n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "prompt-%0*d", kPromptDigits, n);
+  return buf;
+}
+
+// "'a' (character 97, scan code 30)" or "character 0, scan code 33".
+std::string describeKey(pc::KeyWord key) {
+  constexpr uint8_t kFirstPrintable = 0x20;
+  constexpr uint8_t kLastPrintable = 0x7E;
+  const std::string codes = "character " + std::to_string(key.ascii) + ", scan code " + std::to_string(key.scan);
+  if (key.ascii >= kFirstPrintable && key.ascii <= kLastPrintable) {
+    return "'" + std::string(1, static_cast<char>(key.ascii)) + "' (" + codes + ")";
+  }
+  return codes;
+}
+
+}  // namespace
+
+bool Frame::sameScreen(const Frame& o) const {
+  return graphics == o.graphics && columns == o.columns && rows == o.rows && cells == o.cells &&
+         cursorRow == o.cursorRow && cursorColumn == o.cursorColumn && cursorVisible == o.cursorVisible &&
+         mode == o.mode && width == o.width && height == o.height && pixels == o.pixels;
+}
+
+std::string textDump(const pc::TextView& view, int mode, int page) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  char header[160];
+  std::snprintf(header, sizeof header, "SCREEN %dx%d mode=%d page=%d cursor=%d,%d visible=%d adapter=", view.columns,
+                view.rows, mode, page, view.cursorRow + 1, view.cursorColumn + 1, view.cursorVisible ? 1 : 0);
+  out += header;
+  out += view.adapter != nullptr ? std::string(view.adapter->name) : std::string("unknown");
+  out += '\n';
+  std::string row;
+  for (int r = 0; r < view.rows; ++r) {
+    row.clear();
+    for (int c = 0; c < view.columns; ++c) row.push_back(static_cast<char>(view.character(r, c)));
+    out += pc::cp437ToUtf8(row);
+    out += '\n';
+  }
+  out += "ATTR\n";
+  for (int r = 0; r < view.rows; ++r) {
+    for (int c = 0; c < view.columns; ++c) {
+      const uint8_t a = view.attribute(r, c);
+      out.push_back(kHex[a >> 4]);
+      out.push_back(kHex[a & 0x0F]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string textDump(pc::Machine& machine) {
+  pc::BiosData bios = machine.bios();
+  return textDump(machine.textView(), bios.videoMode(), bios.activePage());
+}
+
+HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
+
+void HeadlessHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
+  if (!started_) {
+    started_ = true;
+    anchor_ = machine.config().startMicros;
+  }
+  present(machine, true);
+  if (ended_) endOfScript();
+  const auto& script = options_.script;
+
+  // Step 1: an armed event is delivered and the poll sees it. An armed
+  // wait delivers nothing: once its time has come the poll goes on to
+  // step 2.
+  if (armed_) {
+    const ScriptEvent& event = script[next_];
+    if (std::holds_alternative<WaitEvent>(event.what)) {
+      armed_ = false;
+      ++next_;
+      anchor_ = due_;
+      afterWait_ = true;
+    } else {
+      if (!deliver(machine, event)) return;  // the BIOS buffer is full: try again at a later poll
+      armed_ = false;
+      ++next_;
+      anchor_ = machine.clock().now();
+      afterWait_ = false;
+      return;
+    }
+  }
+
+  // A keyboard poll that finds a key waiting has not found nothing: the
+  // program is about to read it (the run-time's key input tests with
+  // function 01h and then reads with 00h, two polls). Going on to step 2
+  // here would write the next dump before the program has seen the key,
+  // and end the program at {end} with its last key unread.
+  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) return;
+
+  // Step 2: the dumps that come next, then arm the next item and move the
+  // clock to its due time.
+  while (next_ < script.size()) {
+    const ScriptEvent& event = script[next_];
+    if (const auto* dump = std::get_if<DumpEvent>(&event.what)) {
+      writeDump(machine, dump->name);
+      ++next_;
+      continue;
+    }
+    if (std::holds_alternative<EndEvent>(event.what)) endOfScript();
+    if (const auto* wait = std::get_if<WaitEvent>(&event.what)) {
+      due_ = anchor_ + wait->ms * kMicrosPerMs;
+    } else {
+      due_ = anchor_ + (afterWait_ ? 0 : kEventGapMicros);
+    }
+    armed_ = true;
+    machine.clock().advanceTo(due_);
+    return;
+  }
+  endOfScript();
+}
+
+bool HeadlessHost::deliver(pc::Machine& machine, const ScriptEvent& event) {
+  if (const auto* key = std::get_if<KeyEvent>(&event.what)) {
+    return machine.keyboard().pushWithModifiers(key->key, key->modifiers);
+  }
+  if (const auto* hold = std::get_if<HoldEvent>(&event.what)) {
+    machine.keyboard().setHeld(hold->held);
+    return true;
+  }
+  if (const auto* mouse = std::get_if<MouseEvent>(&event.what)) {
+    pc::MouseDriver& driver = machine.mouse();
+    driver.hostMove(mouse->x(), mouse->y());
+    driver.hostButtons(mouse->buttonsAfter(driver.buttons()));
+    return true;
+  }
+  return true;  // dumps, waits and the end are not delivered
+}
+
+void HeadlessHost::endOfScript() {
+  ended_ = true;
+  armed_ = false;
+  throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
+}
+
+void HeadlessHost::fail(const std::string& what) const {
+  throw pc::ProgramExit{pc::ExitStatus::RuntimeError, options_.programName + ": " + what};
+}
+
+void HeadlessHost::timePassed(pc::Machine& machine) { present(machine, false); }
+
+void HeadlessHost::waitUntil(pc::Machine& machine, uint64_t until) {
+  present(machine, false);
+  machine.clock().advanceTo(until);
+}
+
+void HeadlessHost::playTone(pc::Machine&, const pc::Tone& tone) {
+  if (options_.toneSink) options_.toneSink(tone);
+}
+
+void HeadlessHost::promptStarted(pc::Machine& machine) {
+  if (!options_.dumpPrompts) return;
+  writeDump(machine, promptName(++prompts_));
+}
+
+void HeadlessHost::programEnding(pc::Machine& machine) {
+  present(machine, true);
+  // The report comes first, so that it is seen even when the dump fails.
+  if (const int left = eventsLeft(); left > 0) {
+    size_t first = next_;
+    while (std::holds_alternative<WaitEvent>(options_.script[first].what)) ++first;
+    const ScriptEvent& e = options_.script[first];
+    std::cerr << options_.programName << ": " << left
+              << (left == 1 ? " script event left unread: " : " script events left unread, the first ") << e.text << " at " << describePosition(e.at) << "\n";
+  }
+  pc::Keyboard& keyboard = machine.keyboard();
+  if (const int keys = keyboard.count(); keys > 0) {
+    std::cerr << options_.programName << ": " << keys
+              << (keys == 1 ? " key left in the keyboard buffer: " : " keys left in the keyboard buffer, the first ")
+              << describeKey(*keyboard.peek()) << "\n";
+  }
+  if (options_.dumpDir) writeDump(machine, "final");
+}
+
+int HeadlessHost::eventsLeft() const {
+  if (ended_) return 0;
+  int n = 0;
+  for (size_t i = next_; i < options_.script.size(); ++i) {
+    const auto& what = options_.script[i].what;
+    if (std::holds_alternative<EndEvent>(what)) break;
+    if (!std::holds_alternative<WaitEvent>(what)) ++n;
+  }
+  return n;
+}
+
+void HeadlessHost::present(pc::Machine& machine, bool always) {
+  const uint64_t now = machine.clock().now();
+  if (!always && lastPresent_ && now >= *lastPresent_ && now - *lastPresent_ < kFrameMicros) return;
+  lastPresent_ = now;
+  if (!options_.keepFrames) return;
+
+  Frame f;
+  f.time = now;
+  if (const pc::GraphicsSurface* surface = machine.graphics()) {
+    // The surface counts its changes; an unchanged one needs no copy.
+    const bool unchanged = surface == lastSurface_ && surface->generation == lastGeneration_ && !frames_.empty() &&
+                           frames_.back().graphics;
+    lastSurface_ = surface;
+    lastGeneration_ = surface->generation;
+    if (unchanged) return;
+    f.graphics = true;
+    f.mode = surface->mode;
+    f.width = surface->width;
+    f.height = surface->height;
+    f.pixels.assign(surface->pixels.begin(), surface->pixels.end());
+  } else {
+    lastSurface_ = nullptr;
+    const pc::TextView view = machine.textView();
+    f.columns = view.columns;
+    f.rows = view.rows;
+    f.cells.assign(view.cells.begin(), view.cells.end());
+    f.cursorRow = view.cursorRow;
+    f.cursorColumn = view.cursorColumn;
+    f.cursorVisible = view.cursorVisible;
+  }
+  if (frames_.empty() || !frames_.back().sameScreen(f)) frames_.push_back(std::move(f));
+}
+
+void HeadlessHost::writeDump(pc::Machine& machine, const std::string& name) {
+  std::filesystem::path dir = options_.dumpDir.value_or(std::filesystem::path("."));
+  if (options_.dumpDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) fail("cannot create the dump directory " + dir.string() + ": " + ec.message());
+  }
+  if (machine.graphics() == nullptr) {
+    const std::filesystem::path txt = dir / (name + ".txt");
+    const std::string content = textDump(machine);
+    std::FILE* file = std::fopen(txt.c_str(), "wb");
+    if (file == nullptr) fail("cannot write the dump " + txt.string() + ": " + std::strerror(errno));
+    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+      fail("cannot write the dump " + txt.string() + ": " + std::strerror(written ? errno : writeErrno));
+    }
+  }
+}
+
+}  // namespace headless
