@@ -12,9 +12,6 @@
 namespace headless {
 namespace {
 
-// The screen area mouse events may name: up to 50 rows of 80 columns.
-constexpr int kMaxRow = 50;
-constexpr int kMaxColumn = 80;
 constexpr uint32_t kMaxWaitMs = 86'400'000;  // a day
 constexpr size_t kMaxDumpName = 100;
 constexpr size_t kMaxNumberDigits = 9;  // keeps every number inside 32 bits before the range check
@@ -324,11 +321,11 @@ class Parser {
       const auto row = comma == std::string_view::npos ? std::nullopt : parseNumber(trimSpaces(arg.substr(0, comma)));
       const auto column = comma == std::string_view::npos ? std::nullopt : parseNumber(trimSpaces(arg.substr(comma + 1)));
       if (!row || !column) return Failure{"expected ROW,COL in " + written};
-      if (*row < 1 || *row > kMaxRow) {
-        return Failure{"row " + std::to_string(*row) + " is off the screen (1-" + std::to_string(kMaxRow) + ")"};
+      if (*row < 1 || *row > kMouseMaxRow) {
+        return Failure{"row " + std::to_string(*row) + " is off the screen (1-" + std::to_string(kMouseMaxRow) + ")"};
       }
-      if (*column < 1 || *column > kMaxColumn) {
-        return Failure{"column " + std::to_string(*column) + " is off the screen (1-" + std::to_string(kMaxColumn) + ")"};
+      if (*column < 1 || *column > kMouseMaxColumn) {
+        return Failure{"column " + std::to_string(*column) + " is off the screen (1-" + std::to_string(kMouseMaxColumn) + ")"};
       }
       const MouseEvent e{m.first, static_cast<int>(*row), static_cast<int>(*column)};
       events_.push_back(ScriptEvent{e, written, at});

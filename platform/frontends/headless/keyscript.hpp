@@ -82,6 +82,9 @@ enum class MouseAction : uint8_t { Move, Press, Release, RightPress, RightReleas
 
 // Driver pixels per text cell, both ways, for mouse events.
 inline constexpr int kMouseCellPixels = 8;
+// The cells mouse events may name: up to 50 rows of 80 columns.
+inline constexpr int kMouseMaxRow = 50;
+inline constexpr int kMouseMaxColumn = 80;
 
 struct MouseEvent {
   MouseAction action = MouseAction::Move;

@@ -1,0 +1,44 @@
+// Key scripts come from the command line and from files: any bytes must
+// give events or a positioned error, never a crash, and what is accepted
+// must be what the player can deliver.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/pc/bios_data.hpp"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+void parse(std::string_view text, bool fromFile) {
+  const auto result = headless::parseKeyScript(text, fromFile);
+  if (const auto* error = std::get_if<headless::ScriptError>(&result)) {
+    check(!error->message.empty());
+    check(error->at.column >= 1 && (fromFile ? error->at.line >= 1 : error->at.line == 0));
+    return;
+  }
+  for (const auto& e : std::get<std::vector<headless::ScriptEvent>>(result)) {
+    check(!e.text.empty());
+    if (const auto* k = std::get_if<headless::KeyEvent>(&e.what)) check((k->modifiers & ~pc::kModifierBits) == 0);
+    if (const auto* h = std::get_if<headless::HoldEvent>(&e.what)) check((h->held & ~pc::kModifierBits) == 0);
+    if (const auto* m = std::get_if<headless::MouseEvent>(&e.what)) {
+      check(m->row >= 1 && m->row <= headless::kMouseMaxRow && m->column >= 1 && m->column <= headless::kMouseMaxColumn);
+    }
+    if (const auto* d = std::get_if<headless::DumpEvent>(&e.what)) {
+      check(!d->name.empty() && d->name.find('/') == std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  parse(text, false);
+  parse(text, true);
+  return 0;
+}
