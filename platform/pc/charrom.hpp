@@ -17,7 +17,9 @@
 //   plain lines (C4h, CDh, B3h, BAh) exactly like the glyphs chosen for
 //   them, so that frames never mix two line designs. (Among the 8-row fonts
 //   the IBM-style Cyrillic ones draw one-pixel lines, so 18 of these
-//   characters are derived at 8 rows.)
+//   characters are derived at 8 rows.) The Cyrillic fonts "Cyr_a..." are
+//   not used for FCh (superscript n): their table maps it to their numero
+//   sign.
 // - A code that no font has at 14 or 8 rows is derived from its 16-row
 //   glyph. 14 rows: rows 0-12 of the 16-row glyph, then row 14 (rows 13 and
 //   15, below the baseline, are dropped), so box-drawing lines keep the

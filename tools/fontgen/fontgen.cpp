@@ -248,18 +248,35 @@ constexpr std::array<int, 4> kPlainLines{0xC4, 0xCD, 0xB3, 0xBA};
 
 bool isLineDrawing(int code) { return code >= kLinesFirst && code <= kLinesLast; }
 
-std::optional<int> glyphIndexIn(const fontgen::PsfFont& font, int code) {
+// Table entries that name a stand-in rather than the character: the
+// IBM-style Cyrillic fonts map superscript n to their numero sign (a
+// circled C at 14 rows). Their glyphs are not used for that character.
+struct StandIn {
+  std::string_view fontPrefix;
+  char32_t character;
+};
+constexpr std::array<StandIn, 1> kStandIns{{{"Cyr_a", 0x207F}}};
+
+bool isStandIn(std::string_view fontName, char32_t c) {
+  for (const auto& s : kStandIns) {
+    if (c == s.character && fontName.substr(0, s.fontPrefix.size()) == s.fontPrefix) return true;
+  }
+  return false;
+}
+
+std::optional<int> glyphIndexIn(const NamedFont& font, int code) {
   for (char32_t c : charactersOf(code)) {
-    const auto it = font.glyphOf.find(c);
-    if (it != font.glyphOf.end()) return it->second;
+    if (isStandIn(font.name, c)) continue;
+    const auto it = font.font.glyphOf.find(c);
+    if (it != font.font.glyphOf.end()) return it->second;
   }
   return std::nullopt;
 }
 
-bool drawsLinesLike(const fontgen::PsfFont& font, const GlyphSet& set) {
+bool drawsLinesLike(const NamedFont& font, const GlyphSet& set) {
   for (int code : kPlainLines) {
     const auto index = glyphIndexIn(font, code);
-    if (!index || glyphRows(font, *index) != set.rows[static_cast<size_t>(code)]) return false;
+    if (!index || glyphRows(font.font, *index) != set.rows[static_cast<size_t>(code)]) return false;
   }
   return true;
 }
@@ -274,8 +291,8 @@ void fillFromFonts(GlyphSet& set, int code, const std::vector<NamedFont>& fonts,
   const bool lines = isLineDrawing(code) &&
                      std::find(kPlainLines.begin(), kPlainLines.end(), code) == kPlainLines.end();
   for (const auto& f : fonts) {
-    if (lines && !drawsLinesLike(f.font, set)) continue;
-    if (const auto index = glyphIndexIn(f.font, code)) {
+    if (lines && !drawsLinesLike(f, set)) continue;
+    if (const auto index = glyphIndexIn(f, code)) {
       set.rows[at] = glyphRows(f.font, *index);
       set.source[at] = f.name;
       return;
