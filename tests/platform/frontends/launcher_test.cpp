@@ -1,0 +1,105 @@
+// The launcher seen from outside, as a user or a script sees it: exit
+// statuses, messages, the final dump, and what is left of a key script.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+// Runs the demo program with a shell command line tail, in `dir`.
+Outcome run(const std::string& args, const fs::path& dir) {
+  const fs::path errFile = dir / "stderr.txt";
+  const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(CONSOLE_DEMO) + "' " + args + " 2>'" +
+                          errFile.string() + "' >/dev/null";
+  const int raw = std::system(cmd.c_str());
+  Outcome r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(errFile);
+  std::stringstream s;
+  s << in.rdbuf();
+  r.err = s.str();
+  return r;
+}
+
+class Launcher : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("sk_launcher_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(Launcher, ExitStatusesAndTheirMessages) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string mentions;
+  } cases[] = {
+      {"--headless --keys='{Esc}'", 0, ""},
+      {"--headless --keys='x'", 0, ""},  // the script runs out: a normal end
+      {"--headless --keys='E'", 1, "Illegal function call in module CONSOLE_DEMO"},
+      {"--headless --frobnicate", 2, "--frobnicate"},
+      {"--headless --keys='ab{Entr}'", 2, "3: unknown key name"},
+      {"--headless --keys-file=missing.keys", 2, "missing.keys"},
+      {"--headless --data-dir=/no/such/place", 2, "/no/such/place"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = run(c.args, dir_);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    if (!c.mentions.empty()) {
+      EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << "\n" << r.err;
+    }
+  }
+}
+
+TEST_F(Launcher, KeyFilesIgnoreLineEndsAndReportPositionsByLine) {
+  std::ofstream(dir_ / "ok.keys") << "a\nb\n{Esc}\n";
+  EXPECT_EQ(run("--headless --keys-file=ok.keys", dir_).status, 0);
+  std::ofstream(dir_ / "bad.keys") << "ab\ncd{nope}\n";
+  const Outcome r = run("--headless --keys-file=bad.keys", dir_);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("bad.keys:2:3"), std::string::npos) << r.err;
+}
+
+TEST_F(Launcher, TheFinalDumpShowsTheLastScreenAndUnreadEventsAreReported) {
+  const Outcome r = run("--headless --dump-dir=out --keys='q{Esc}zz' words here", dir_);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::ifstream in(dir_ / "out" / "final.txt");
+  std::string first, line1, line2;
+  std::getline(in, first);
+  std::getline(in, line1);
+  EXPECT_EQ(first.rfind("SCREEN 80x25 mode=3 page=0 cursor=", 0), 0u) << first;
+  EXPECT_EQ(line1.substr(0, 25), "Console demo: WORDS HERE ");
+  EXPECT_NE(r.err.find("z"), std::string::npos) << "the two z's were never read:\n" << r.err;
+}
+
+TEST_F(Launcher, HelpTellsTheOptionsAndExitsCleanly) {
+  const fs::path out = dir_ / "help.txt";
+  const int raw = std::system(("'" + std::string(CONSOLE_DEMO) + "' --help >'" + out.string() + "'").c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  std::ifstream in(out);
+  std::stringstream s;
+  s << in.rdbuf();
+  for (const char* opt : {"--headless", "--adapter=", "--keys=", "--dump-dir=", "--speed=", "--data-dir="}) {
+    EXPECT_NE(s.str().find(opt), std::string::npos) << opt;
+  }
+}
+
+}  // namespace
