@@ -1,0 +1,102 @@
+// Circles, ellipses and arcs.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "platform/graphics/graphics.hpp"
+#include "platform/graphics/raster.hpp"
+
+namespace graphics {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kMaxRadius = 65536;
+
+// An angle as the caller gave it: its magnitude within 0 .. 2 pi and whether
+// the radius to that end is drawn too. NaN and infinities count as 0.
+struct ArcEnd {
+  double angle;
+  bool radius;
+};
+ArcEnd arcEnd(double a) {
+  if (!std::isfinite(a)) return ArcEnd{0, false};
+  ArcEnd e{std::fabs(a), a < 0};  // -0 is not below 0
+  if (e.angle > kTwoPi) e.angle = std::fmod(e.angle, kTwoPi);
+  return e;
+}
+
+bool touching(Pixel a, Pixel b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
+}  // namespace
+
+void Graphics::circle(Coord centre, double radius, std::optional<int> colourNumber, std::optional<double> start,
+                      std::optional<double> end, std::optional<double> aspectRatio) {
+  const Pixel c = resolve(centre);
+  last_ = c;
+  if (!info_ || !(radius >= 0)) return;
+  double aspect = aspectRatio.value_or(defaultAspect());
+  if (std::isnan(aspect)) aspect = defaultAspect();
+  aspect = std::fabs(aspect);
+  const double r = std::min(radius, kMaxRadius);
+  // Above 1 the aspect shrinks the horizontal radius instead, so the
+  // vertical one never exceeds r.
+  const double rx = aspect <= 1 ? r : r / aspect;
+  const double ry = aspect <= 1 ? r * aspect : r;
+  const uint8_t colour = colourOr(colourNumber);
+  const std::vector<raster::Offset> outline = raster::ellipseOutline(rx, ry);
+  auto toPixel = [c](raster::Offset o) { return Pixel{c.x + o.dx, c.y - o.dy}; };
+
+  if (!start && !end) {
+    for (const raster::Offset& o : outline) {
+      const Pixel p = toPixel(o);
+      plot(p.x, p.y, colour);
+    }
+    touched();
+    return;
+  }
+
+  const ArcEnd from = arcEnd(start.value_or(0));
+  const ArcEnd to = arcEnd(end.value_or(kTwoPi));
+  const double span = to.angle >= from.angle ? to.angle - from.angle : to.angle - from.angle + kTwoPi;
+
+  // The end pixels are placed exactly where the caller computes them, as
+  // rounded screen coordinates, so that the caller's own lines meet them.
+  auto endPixel = [&](double a) {
+    return Pixel{raster::roundCoord(c.x + rx * std::cos(a)), raster::roundCoord(c.y - ry * std::sin(a))};
+  };
+  const Pixel first = endPixel(from.angle);
+  const Pixel last = endPixel(to.angle);
+
+  // The outline's pixels inside the arc, ordered by their angle from the
+  // start; the arc is the chain from the first end pixel through them to
+  // the last, with short lines where a step is more than one pixel.
+  std::vector<std::pair<double, Pixel>> inside;
+  inside.reserve(outline.size());
+  for (const raster::Offset& o : outline) {
+    double d = raster::offsetAngle(o, rx, ry) - from.angle;
+    if (d < 0) d += kTwoPi;
+    if (d <= span) inside.emplace_back(d, toPixel(o));
+  }
+  std::stable_sort(inside.begin(), inside.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  Pixel at = first;
+  plot(at.x, at.y, colour);
+  auto chainTo = [&](Pixel next) {
+    if (touching(at, next)) {
+      plot(next.x, next.y, colour);
+    } else {
+      raster::walkLine(at.x, at.y, next.x, next.y, [&](int x, int y) { plot(x, y, colour); });
+    }
+    at = next;
+  };
+  for (const auto& [d, p] : inside) chainTo(p);
+  chainTo(last);
+
+  if (from.radius) drawLine(c, first, colour, raster::kSolidStyle);
+  if (to.radius) drawLine(c, last, colour, raster::kSolidStyle);
+  touched();
+}
+
+}  // namespace graphics

@@ -1,0 +1,247 @@
+#include "platform/graphics/graphics.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/graphics/raster.hpp"
+#include "platform/pc/machine.hpp"
+
+namespace graphics {
+
+Graphics::Graphics(pc::Machine& machine) : machine_(machine) {}
+
+Graphics::~Graphics() {
+  if (machine_.graphics() == &surface_) machine_.setTextMode(machine_.adapter().textMode);
+}
+
+// --- screen modes ----------------------------------------------------------
+
+bool Graphics::canShow(int mode) const {
+  return adapterShowsMode(machine_.adapter(), machine_.config().herculesDriver, mode);
+}
+
+bool Graphics::setMode(int mode, int colourSwitch) {
+  if (mode == kTextMode) {
+    if (!machine_.setTextMode(machine_.adapter().textMode)) return false;
+    info_.reset();
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    surface_ = pc::GraphicsSurface{};
+    foreground_ = 0;
+    cursorRow_ = cursorColumn_ = 0;
+    pendingWrap_ = false;
+    return true;
+  }
+  const std::optional<ModeInfo> m = modeInfo(mode);
+  if (!m || !canShow(mode)) return false;
+  info_ = m;
+  pixels_.assign(static_cast<size_t>(m->width) * static_cast<size_t>(m->height), 0);
+  const uint64_t generation = surface_.generation;
+  surface_ = pc::GraphicsSurface{};
+  surface_.mode = m->mode;
+  surface_.width = m->width;
+  surface_.height = m->height;
+  surface_.pixels = pixels_;
+  surface_.palette = defaultPalette(mode, colourSwitch, machine_.adapter().monochromeDisplay);
+  constexpr int kBlinkingAttribute = 2;
+  if (mode == 10) surface_.blinks[kBlinkingAttribute] = true;
+  surface_.pixelAspect = m->pixelAspect;
+  surface_.generation = generation + 1;
+  foreground_ = m->defaultForeground();
+  last_ = Pixel{m->width / 2, m->height / 2};
+  cursorRow_ = cursorColumn_ = 0;
+  pendingWrap_ = false;
+  visited_.assign(pixels_.size(), 0);
+  // In mode 1 a nonzero colour switch turns the colour burst off, which the
+  // BIOS knows as mode 05h.
+  constexpr uint8_t kCgaBurstOff = 0x05;
+  const uint8_t bios = mode == 1 && colourSwitch != 0 ? kCgaBurstOff : m->biosMode;
+  machine_.enterGraphics(bios, &surface_, m->mouseWidth, m->mouseHeight);
+  return true;
+}
+
+void Graphics::cls() {
+  if (!info_) return;
+  std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+  last_ = Pixel{width() / 2, height() / 2};
+  cursorRow_ = cursorColumn_ = 0;
+  pendingWrap_ = false;
+  changed_ = true;
+  touched();
+}
+
+// --- pixels ------------------------------------------------------------------
+
+Pixel Graphics::resolve(Coord c) const { return resolve(c, last_); }
+
+Pixel Graphics::resolve(Coord c, Pixel base) const {
+  if (!c.relative) return Pixel{raster::roundCoord(c.x), raster::roundCoord(c.y)};
+  return Pixel{raster::roundCoord(base.x + c.x), raster::roundCoord(base.y + c.y)};
+}
+
+uint8_t Graphics::mapColour(int colour) const {
+  if (!info_ || colour <= 0) return 0;
+  return static_cast<uint8_t>(std::min(colour, info_->highestColour()));
+}
+
+void Graphics::plot(int x, int y, uint8_t colour) {
+  if (!onScreen(x, y)) return;
+  pixels_[static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)] = colour;
+  changed_ = true;
+}
+
+void Graphics::touched() {
+  if (changed_) ++surface_.generation;
+  changed_ = false;
+}
+
+void Graphics::pset(Coord p, std::optional<int> colour) {
+  last_ = resolve(p);
+  if (!info_) return;
+  plot(last_.x, last_.y, colourOr(colour));
+  touched();
+}
+
+int Graphics::point(Coord p) const {
+  const Pixel at = resolve(p);
+  if (!info_ || !onScreen(at.x, at.y)) return -1;
+  return pixels_[static_cast<size_t>(at.y) * static_cast<size_t>(width()) + static_cast<size_t>(at.x)];
+}
+
+// --- lines and boxes ---------------------------------------------------------
+
+namespace {
+constexpr uint16_t kSolid = raster::kSolidStyle;
+constexpr uint16_t kFirstStyleBit = 0x8000;
+}  // namespace
+
+void Graphics::drawLine(Pixel a, Pixel b, uint8_t colour, uint16_t style) {
+  if (style == kSolid) {
+    raster::walkLine(a.x, a.y, b.x, b.y, [&](int x, int y) { plot(x, y, colour); });
+    return;
+  }
+  uint16_t bit = kFirstStyleBit;
+  raster::walkLine(a.x, a.y, b.x, b.y, [&](int x, int y) {
+    if (style & bit) plot(x, y, colour);
+    bit = bit == 1 ? kFirstStyleBit : static_cast<uint16_t>(bit >> 1);
+  });
+}
+
+void Graphics::line(Coord from, Coord to, std::optional<int> colour, std::optional<uint16_t> style) {
+  const Pixel a = resolve(from);
+  const Pixel b = resolve(to, a);
+  last_ = b;
+  if (!info_) return;
+  drawLine(a, b, colourOr(colour), style.value_or(kSolid));
+  touched();
+}
+
+void Graphics::lineTo(Coord to, std::optional<int> colour, std::optional<uint16_t> style) {
+  const Pixel a = last_;
+  const Pixel b = resolve(to, a);
+  last_ = b;
+  if (!info_) return;
+  drawLine(a, b, colourOr(colour), style.value_or(kSolid));
+  touched();
+}
+
+void Graphics::box(Coord first, Coord second, std::optional<int> colour, std::optional<uint16_t> style) {
+  const Pixel a = resolve(first);
+  const Pixel b = resolve(second, a);
+  last_ = b;
+  if (!info_) return;
+  const uint8_t c = colourOr(colour);
+  const uint16_t mask = style.value_or(kSolid);
+  if (a.x == b.x || a.y == b.y) {
+    drawLine(a, b, c, mask);
+    touched();
+    return;
+  }
+  // One walk round the perimeter, so that the mask runs on from side to
+  // side and no corner is visited twice.
+  uint16_t bit = kFirstStyleBit;
+  auto put = [&](int x, int y) {
+    if (mask & bit) plot(x, y, c);
+    bit = bit == 1 ? kFirstStyleBit : static_cast<uint16_t>(bit >> 1);
+  };
+  const int sx = a.x < b.x ? 1 : -1;
+  const int sy = a.y < b.y ? 1 : -1;
+  for (int x = a.x; x != b.x + sx; x += sx) put(x, a.y);
+  for (int y = a.y + sy; y != b.y + sy; y += sy) put(b.x, y);
+  for (int x = b.x - sx; x != a.x - sx; x -= sx) put(x, b.y);
+  for (int y = b.y - sy; y != a.y; y -= sy) put(a.x, y);
+  touched();
+}
+
+void Graphics::filledBox(Coord first, Coord second, std::optional<int> colour) {
+  const Pixel a = resolve(first);
+  const Pixel b = resolve(second, a);
+  last_ = b;
+  if (!info_) return;
+  const int x0 = std::max(std::min(a.x, b.x), 0);
+  const int x1 = std::min(std::max(a.x, b.x), width() - 1);
+  const int y0 = std::max(std::min(a.y, b.y), 0);
+  const int y1 = std::min(std::max(a.y, b.y), height() - 1);
+  if (x0 > x1 || y0 > y1) return;
+  const uint8_t c = colourOr(colour);
+  for (int y = y0; y <= y1; ++y) {
+    auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width();
+    std::fill(row + x0, row + x1 + 1, c);
+  }
+  changed_ = true;
+  touched();
+}
+
+// --- sound -------------------------------------------------------------------
+
+void Graphics::dropStarted(uint64_t now) {
+  while (!queue_.empty() && queue_.front() <= now) queue_.pop_front();
+}
+
+int Graphics::queuedNotes() {
+  dropStarted(machine_.now());
+  return static_cast<int>(queue_.size());
+}
+
+void Graphics::schedule(const Note& note) {
+  const uint64_t now = machine_.now();
+  const uint64_t start = std::max(now, soundEnd_);
+  pc::Tone tone;
+  tone.start = start;
+  tone.duration = note.soundMicros;
+  tone.frequency = note.frequency;
+  machine_.host().playTone(machine_, tone);
+  soundEnd_ = start + note.totalMicros();
+  if (start > now) queue_.push_back(start);
+}
+
+std::optional<MusicError> Graphics::play(std::string_view music) {
+  auto parsed = parseMusic(music, music_);
+  if (auto* error = std::get_if<MusicError>(&parsed)) return *error;
+  ParsedMusic& result = std::get<ParsedMusic>(parsed);
+  music_ = result.state;
+  for (const Note& note : result.notes) {
+    if (music_.background) {
+      // The queue holds kQueueCapacity notes; a further one waits until the
+      // oldest waiting note has started.
+      dropStarted(machine_.now());
+      while (static_cast<int>(queue_.size()) >= kQueueCapacity) {
+        machine_.waitUntil(queue_.front());
+        dropStarted(machine_.now());
+      }
+    }
+    schedule(note);
+  }
+  if (!music_.background) machine_.waitUntil(soundEnd_);
+  return std::nullopt;
+}
+
+void Graphics::beep() {
+  Note note;
+  note.frequency = kBeepHz;
+  note.soundMicros = kBeepMicros;
+  schedule(note);
+  machine_.waitUntil(soundEnd_);
+}
+
+}  // namespace graphics
