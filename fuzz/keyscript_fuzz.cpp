@@ -26,7 +26,8 @@ void parse(std::string_view text, bool fromFile) {
     if (const auto* k = std::get_if<headless::KeyEvent>(&e.what)) check((k->modifiers & ~pc::kModifierBits) == 0);
     if (const auto* h = std::get_if<headless::HoldEvent>(&e.what)) check((h->held & ~pc::kModifierBits) == 0);
     if (const auto* m = std::get_if<headless::MouseEvent>(&e.what)) {
-      check(m->row >= 1 && m->row <= headless::kMouseMaxRow && m->column >= 1 && m->column <= headless::kMouseMaxColumn);
+      check(m->row >= 1 && m->row <= headless::kMouseMaxRow);
+      check(m->column >= 1 && m->column <= headless::kMouseMaxColumn);
     }
     if (const auto* d = std::get_if<headless::DumpEvent>(&e.what)) {
       check(!d->name.empty() && d->name.find('/') == std::string::npos);

@@ -191,7 +191,8 @@ void HeadlessHost::programEnding(pc::Machine& machine) {
     while (std::holds_alternative<WaitEvent>(options_.script[first].what)) ++first;
     const ScriptEvent& e = options_.script[first];
     std::cerr << options_.programName << ": " << left
-              << (left == 1 ? " script event left unread: " : " script events left unread, the first ") << e.text << " at " << describePosition(e.at) << "\n";
+              << (left == 1 ? " script event left unread: " : " script events left unread, the first ") << e.text
+              << " at " << describePosition(e.at) << "\n";
   }
   pc::Keyboard& keyboard = machine.keyboard();
   if (const int keys = keyboard.count(); keys > 0) {

@@ -177,7 +177,9 @@ class Parser {
     ScriptPosition at{fromFile_ ? 1 : 0, 1};
     for (size_t i = 0; i < text_.size();) {
       const auto decoded = decodeUtf8(text_, i);
-      if (!decoded) return ScriptError{at, "invalid UTF-8 (byte " + hexByte(static_cast<unsigned char>(text_[i])) + ")"};
+      if (!decoded) {
+        return ScriptError{at, "invalid UTF-8 (byte " + hexByte(static_cast<unsigned char>(text_[i])) + ")"};
+      }
       const auto [c, len] = *decoded;
       i += len;
       if (fromFile_ && (c == U'\n' || c == U'\r')) {
@@ -188,7 +190,8 @@ class Parser {
         continue;
       }
       if (c < kFirstPrintable || c == kDelete) {
-        return ScriptError{at, "control character " + hexByte(static_cast<unsigned>(c)) + " (keys are written in braces, as {Enter})"};
+        return ScriptError{at, "control character " + hexByte(static_cast<unsigned>(c)) +
+                                   " (keys are written in braces, as {Enter})"};
       }
       chars_.push_back(Char{c, at});
       ++at.column;
@@ -223,8 +226,12 @@ class Parser {
       return std::nullopt;
     }
     const size_t space = inside.find(' ');
-    if (space != std::string::npos) return command(inside.substr(0, space), inside.substr(space + 1), written, at);
-    for (std::string_view word : {"wait", "mouse", "press", "release", "rpress", "rrelease", "click", "rclick", "dump"}) {
+    if (space != std::string::npos) {
+      return command(inside.substr(0, space), trimSpaces(std::string_view(inside).substr(space + 1)), written, at);
+    }
+    constexpr std::string_view kCommands[] = {"wait",     "mouse", "press",  "release", "rpress",
+                                              "rrelease", "click", "rclick", "dump"};
+    for (std::string_view word : kCommands) {
       if (equalsIgnoreCase(inside, word)) return Failure{"missing argument in " + written};
     }
     return keySpec(inside, written, at);
@@ -284,7 +291,9 @@ class Parser {
     if (equalsIgnoreCase(word, "wait")) {
       const auto ms = parseNumber(arg);
       if (!ms) return Failure{"expected milliseconds in " + written};
-      if (*ms > kMaxWaitMs) return Failure{"wait " + std::string(arg) + " is too long (at most " + std::to_string(kMaxWaitMs) + ")"};
+      if (*ms > kMaxWaitMs) {
+        return Failure{"wait " + std::string(arg) + " is too long (at most " + std::to_string(kMaxWaitMs) + ")"};
+      }
       events_.push_back(ScriptEvent{WaitEvent{*ms}, written, at});
       return std::nullopt;
     }
@@ -318,14 +327,16 @@ class Parser {
     for (const MouseWord& m : kMouseWords) {
       if (!equalsIgnoreCase(word, m.word)) continue;
       const size_t comma = arg.find(',');
-      const auto row = comma == std::string_view::npos ? std::nullopt : parseNumber(trimSpaces(arg.substr(0, comma)));
-      const auto column = comma == std::string_view::npos ? std::nullopt : parseNumber(trimSpaces(arg.substr(comma + 1)));
+      if (comma == std::string_view::npos) return Failure{"expected ROW,COL in " + written};
+      const auto row = parseNumber(trimSpaces(arg.substr(0, comma)));
+      const auto column = parseNumber(trimSpaces(arg.substr(comma + 1)));
       if (!row || !column) return Failure{"expected ROW,COL in " + written};
       if (*row < 1 || *row > kMouseMaxRow) {
         return Failure{"row " + std::to_string(*row) + " is off the screen (1-" + std::to_string(kMouseMaxRow) + ")"};
       }
       if (*column < 1 || *column > kMouseMaxColumn) {
-        return Failure{"column " + std::to_string(*column) + " is off the screen (1-" + std::to_string(kMouseMaxColumn) + ")"};
+        return Failure{"column " + std::to_string(*column) + " is off the screen (1-" +
+                       std::to_string(kMouseMaxColumn) + ")"};
       }
       const MouseEvent e{m.first, static_cast<int>(*row), static_cast<int>(*column)};
       events_.push_back(ScriptEvent{e, written, at});
@@ -336,7 +347,9 @@ class Parser {
       }
       return std::nullopt;
     }
-    if (namedKey(word) || word.size() == 1) return Failure{"only Shift, Ctrl and Alt can be held, not " + std::string(word)};
+    if (namedKey(word) || word.size() == 1) {
+      return Failure{"only Shift, Ctrl and Alt can be held, not " + std::string(word)};
+    }
     return Failure{"unknown command " + written};
   }
 

@@ -130,7 +130,7 @@ TEST(KeyScript, HeldModifiersTranslateTheKeysThatFollow) {
 }
 
 TEST(KeyScript, WaitsMouseDumpsAndEnd) {
-  expectEvents("{wait 500}{wait 0}", {WaitEvent{500}, WaitEvent{0}});
+  expectEvents("{wait 500}{wait 0}{WAIT  25 }", {WaitEvent{500}, WaitEvent{0}, WaitEvent{25}});
   expectEvents("{mouse 3,4}{press 1,1}{release 50,80}{rpress 2, 3}{rrelease 2,3}",
                {MouseEvent{MouseAction::Move, 3, 4}, MouseEvent{MouseAction::Press, 1, 1},
                 MouseEvent{MouseAction::Release, 50, 80}, MouseEvent{MouseAction::RightPress, 2, 3},
@@ -204,6 +204,7 @@ TEST(KeyScript, ErrorsNameThePositionAndTheFault) {
       {"{wait 86400001}", false, {0, 1}, "wait 86400001 is too long (at most 86400000)"},
       {"{wait}", false, {0, 1}, "missing argument in {wait}"},
       {"{dump}", false, {0, 1}, "missing argument in {dump}"},
+      {"{dump }", false, {0, 1}, "missing argument in {dump }"},
       {"{dump a/b}", false, {0, 1}, "a dump name has only letters, digits, - _ and . (in {dump a/b})"},
       {"{dump ../x}", false, {0, 1}, "a dump name has only letters, digits, - _ and . (in {dump ../x})"},
       {"{Ctrl+Alt+Del}", false, {0, 1}, "no key for Ctrl+Alt+Del (in {Ctrl+Alt+Del})"},

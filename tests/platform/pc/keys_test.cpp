@@ -248,7 +248,9 @@ TEST(Keymap, TypedCharactersGetTheirKeysScanCode) {
     ASSERT_TRUE(word) << c;
     EXPECT_EQ(word->ascii, c) << static_cast<char>(c);
   }
-  for (int c : {0, 9, 13, 27, 127, 128, 200, 255}) EXPECT_EQ(pc::keyForCharacter(static_cast<uint8_t>(c)), std::nullopt) << c;
+  for (int c : {0, 9, 13, 27, 127, 128, 200, 255}) {
+    EXPECT_EQ(pc::keyForCharacter(static_cast<uint8_t>(c)), std::nullopt) << c;
+  }
 }
 
 TEST(Keymap, ModifiersMapToTheShiftFlagBits) {
