@@ -6,6 +6,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/frontends/image/png_writer.hpp"
+#include "platform/frontends/image/text_render.hpp"
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
@@ -254,7 +256,11 @@ void HeadlessHost::writeDump(pc::Machine& machine, const std::string& name) {
     std::filesystem::create_directories(dir, ec);
     if (ec) fail("cannot create the dump directory " + dir.string() + ": " + ec.message());
   }
-  if (machine.graphics() == nullptr) {
+  const std::filesystem::path png = dir / (name + ".png");
+  std::string error;
+  if (const pc::GraphicsSurface* surface = machine.graphics()) {
+    if (!image::writeGraphicsPng(png, *surface, &error)) fail("cannot write the dump " + png.string() + ": " + error);
+  } else {
     const std::filesystem::path txt = dir / (name + ".txt");
     const std::string content = textDump(machine);
     std::FILE* file = std::fopen(txt.c_str(), "wb");
@@ -264,6 +270,9 @@ void HeadlessHost::writeDump(pc::Machine& machine, const std::string& name) {
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
       fail("cannot write the dump " + txt.string() + ": " + std::strerror(written ? errno : writeErrno));
+    }
+    if (!image::writeTextScreenPng(png, machine.textView(), &error)) {
+      fail("cannot write the dump " + png.string() + ": " + error);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/frontends/headless/headless_host.hpp"
+#include "platform/frontends/image/png_writer.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
 
@@ -310,6 +311,51 @@ TEST(HeadlessDump, ADumpShowsTheScreenAtThePollThatFoundNothing) {
   ASSERT_FALSE(start.empty()) << "the dump directory is created";
   EXPECT_EQ(start.substr(start.find('\n') + 1, 3), "   ");
   EXPECT_EQ(after.substr(after.find('\n') + 1, 3), "x  ") << "x was handled, y not yet delivered";
+  // The picture beside it: the VGA's 8x16 cells.
+  const auto picture = image::readIndexedPng(dir.path / "made" / "after-x.png");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 80 * 8);
+  EXPECT_EQ(picture->height, 25 * 16);
+}
+
+TEST(HeadlessDump, GraphicsScreensAreDumpedAsPicturesOnlyAndKeptAsFrames) {
+  ScratchDir dir;
+  HeadlessOptions o = Rig::withScript("{dump chart}x{end}");
+  o.dumpDir = dir.path;
+  o.keepFrames = true;
+  Rig rig(std::move(o));
+  constexpr int kWidth = 320, kHeight = 200;
+  std::vector<uint8_t> pixels(kWidth * kHeight, 0);
+  pixels[0] = 1;
+  pixels[kWidth + 1] = 15;
+  pc::GraphicsSurface surface;
+  surface.mode = 13;
+  surface.width = kWidth;
+  surface.height = kHeight;
+  surface.pixels = pixels;
+  surface.palette[1] = 0x0000AA;
+  surface.palette[15] = 0xFFFFFF;
+  rig.machine.enterGraphics(0x13, &surface, 640, 200);
+
+  EXPECT_FALSE(rig.testKey());
+  const auto picture = image::readIndexedPng(dir.path / "chart.png");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, kWidth);
+  EXPECT_EQ(picture->height, kHeight);
+  EXPECT_EQ(picture->pixels[0], 1);
+  EXPECT_EQ(picture->pixels[kWidth + 1], 15);
+  EXPECT_EQ(picture->palette.at(1), 0x0000AAu);
+  EXPECT_FALSE(fs::exists(dir.path / "chart.txt")) << "no text dump of a graphics screen";
+
+  pixels[2] = 4;
+  ++surface.generation;
+  rig.testKey();
+  const auto& frames = rig.host.frames();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_TRUE(frames[0].graphics);
+  EXPECT_EQ(frames[0].pixels[2], 0);
+  EXPECT_EQ(frames[1].pixels[2], 4);
+  EXPECT_EQ(frames[1].width, kWidth);
 }
 
 // After a wait, a dump shows what the program made of the time that passed.
