@@ -244,8 +244,8 @@ class Parser {
          plus = spec.find('+')) {
       const auto bit = modifierBit(spec.substr(0, plus));
       if (!bit) {
-        // A single character before '+' and more after it: not a key name
-        // either, so the modifier is what is wrong.
+        // No key name has a '+' with something after it, so the word
+        // before the '+' is a modifier that does not exist.
         return Failure{"unknown modifier " + std::string(spec.substr(0, plus)) + " in " + written};
       }
       if (mods & *bit) return Failure{std::string(spec.substr(0, plus)) + " given twice in " + written};
