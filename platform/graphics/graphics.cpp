@@ -211,6 +211,14 @@ void Graphics::schedule(const Note& note) {
   tone.duration = note.soundMicros;
   tone.frequency = note.frequency;
   machine_.host().playTone(machine_, tone);
+  // The articulation's gap is a rest of its own, so that the host sees the
+  // speaker's whole timeline (a recording then lasts as long as the music).
+  if (note.gapMicros > 0) {
+    pc::Tone gap;
+    gap.start = start + note.soundMicros;
+    gap.duration = note.gapMicros;
+    machine_.host().playTone(machine_, gap);
+  }
   soundEnd_ = start + note.totalMicros();
   if (start > now) queue_.push_back(start);
 }

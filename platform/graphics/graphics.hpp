@@ -167,7 +167,8 @@ class Graphics : public TextConsole {
 
   // --- sound ---------------------------------------------------------------
   // Plays a music macro string (music.hpp) on the speaker: the notes become
-  // pc::Tones on the platform clock, handed to the host in order. In the
+  // pc::Tones on the platform clock, handed to the host in order; rests and
+  // the silent gaps of the articulation are tones of frequency 0. In the
   // foreground the call returns when the last note has ended; in the
   // background (MB) it returns at once, unless more than kQueueCapacity
   // notes and rests would be waiting, when it waits for room. The settings

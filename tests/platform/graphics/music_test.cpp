@@ -167,6 +167,15 @@ TEST(MusicPlayer, ForegroundBlocksForTheNotes) {
     EXPECT_EQ(rig.host.tones[i].duration, 437'500u);
   }
   EXPECT_DOUBLE_EQ(rig.host.tones[2].frequency, graphics::noteFrequency(52));
+  // Each note's articulation gap follows it as a rest: the timeline has no holes.
+  ASSERT_EQ(rig.host.all.size(), 6u);
+  uint64_t t = rig.t0;
+  for (const pc::Tone& tone : rig.host.all) {
+    EXPECT_EQ(tone.start, t);
+    t += tone.duration;
+  }
+  EXPECT_EQ(rig.host.all[1].frequency, 0.0);
+  EXPECT_EQ(rig.host.all[1].duration, 62'500u);
 }
 
 TEST(MusicPlayer, BackgroundQueuesUpToThirtyTwoNotes) {
@@ -205,7 +214,7 @@ TEST(MusicPlayer, AFaultyStringPlaysNothingAndKeepsTheSettings) {
   const auto error = rig.g.play("MB O3 C L99");
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->offset, 8u);
-  EXPECT_TRUE(rig.host.tones.empty());
+  EXPECT_TRUE(rig.host.all.empty());
   EXPECT_EQ(rig.g.musicState(), MusicState{});
   EXPECT_EQ(rig.elapsed(), 0u);
 }

@@ -13,8 +13,12 @@ namespace graphics_test {
 // Keeps the tones it is given; time moves only when the program waits.
 class RecordingHost : public pc::NullHost {
  public:
-  void playTone(pc::Machine&, const pc::Tone& tone) override { tones.push_back(tone); }
-  std::vector<pc::Tone> tones;
+  void playTone(pc::Machine&, const pc::Tone& tone) override {
+    all.push_back(tone);
+    if (tone.frequency > 0) tones.push_back(tone);
+  }
+  std::vector<pc::Tone> all;    // notes and rests
+  std::vector<pc::Tone> tones;  // the notes that sound
 };
 
 inline pc::MachineConfig configFor(pc::AdapterKind adapter, bool herculesDriver = true) {
