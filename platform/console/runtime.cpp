@@ -21,8 +21,6 @@ constexpr int kTabWidth = 8;
 constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kColourNormal = 0x07;
 
-constexpr double kBeepHz = 800;
-constexpr uint64_t kBeepMicros = 250'000;
 
 }  // namespace
 
@@ -51,12 +49,42 @@ Runtime::~Runtime() { g_current = previous_; }
 int Runtime::rows() { return machine_.textRows(); }
 int Runtime::columns() { return machine_.bios().columns(); }
 
+graphics::Graphics& Runtime::graphics() {
+  if (!graphics_) graphics_ = std::make_unique<graphics::Graphics>(machine_);
+  return *graphics_;
+}
+
+graphics::Graphics* Runtime::graphicsText() {
+  if (machine_.inTextMode() || !graphics_ || graphics_->mode() == graphics::kTextMode) return nullptr;
+  return graphics_.get();
+}
+
 void Runtime::textScreen() {
-  graphics_ = nullptr;
   if (machine_.inTextMode()) return;
-  machine_.setTextMode(machine_.adapter().textMode);
+  if (graphics_) {
+    graphics_->setMode(graphics::kTextMode);
+  } else {
+    machine_.setTextMode(machine_.adapter().textMode);
+  }
   attribute_ = kColourNormal;
   pendingWrap_ = false;
+}
+
+void Runtime::screen(int mode, int colourSwitch) {
+  if (mode == graphics::kTextMode) {
+    textScreen();
+    return;
+  }
+  if (!graphics().setMode(mode, colourSwitch)) {
+    raise(Error::IllegalFunctionCall, "SCREEN " + std::to_string(mode) + " on this adapter");
+  }
+  pendingWrap_ = false;
+}
+
+void Runtime::play(std::string_view music) {
+  if (auto error = graphics().play(music)) {
+    raise(Error::IllegalFunctionCall, "PLAY: " + error->reason);
+  }
 }
 
 void Runtime::width(int cols, int rowCount) {
@@ -64,15 +92,15 @@ void Runtime::width(int cols, int rowCount) {
   if (machine_.inTextMode() && columns() == cols && rows() == rowCount) return;
   const bool mono = machine_.adapter().isMonoSegment();
   if (mono && cols == 40) raise(Error::IllegalFunctionCall, "WIDTH 40 on a monochrome adapter");
-  graphics_ = nullptr;
+  if (graphics_) graphics_->setMode(graphics::kTextMode);
   machine_.setTextMode(mono ? 7 : (cols == 40 ? 1 : 3));
   pendingWrap_ = false;
 }
 
 void Runtime::cls() {
   pendingWrap_ = false;
-  if (!machine_.inTextMode()) {
-    if (graphics_) graphics_->cls();
+  if (auto* g = graphicsText()) {
+    g->cls();
     return;
   }
   pc::BiosData b = machine_.bios();
@@ -88,13 +116,13 @@ void Runtime::cls() {
 }
 
 int Runtime::cursorRow() {
-  if (!machine_.inTextMode()) return graphics_ ? graphics_->row() : 1;
+  if (auto* g = graphicsText()) return g->row();
   pc::BiosData b = machine_.bios();
   return b.cursorRow(b.activePage()) + 1;
 }
 
 int Runtime::cursorColumn() {
-  if (!machine_.inTextMode()) return graphics_ ? graphics_->column() : 1;
+  if (auto* g = graphicsText()) return g->column();
   pc::BiosData b = machine_.bios();
   return b.cursorColumn(b.activePage()) + 1;
 }
@@ -103,8 +131,8 @@ void Runtime::locate(std::optional<int> row, std::optional<int> column, std::opt
   if (visible) machine_.setRuntimeCursor(*visible);
   if (!row && !column) return;
   pendingWrap_ = false;
-  if (!machine_.inTextMode()) {
-    if (graphics_) graphics_->locate(row.value_or(graphics_->row()), column.value_or(graphics_->column()));
+  if (auto* g = graphicsText()) {
+    g->locate(row.value_or(g->row()), column.value_or(g->column()));
     return;
   }
   const int r = row.value_or(cursorRow());
@@ -122,7 +150,7 @@ void Runtime::color(std::optional<int> foreground, std::optional<int> background
   if (background) bg = *background;
   if (fg < 0 || fg > 31 || bg < 0 || bg > 15) raise(Error::IllegalFunctionCall, "COLOR");
   attribute_ = static_cast<uint8_t>((fg & 0x0F) | ((bg & 0x07) << 4) | ((fg & 0x10) ? 0x80 : 0));
-  if (graphics_ && !machine_.inTextMode()) graphics_->setColours(fg, bg);
+  if (auto* g = graphicsText()) g->setColours(fg, bg);
 }
 
 void Runtime::scrollUp() {
@@ -187,8 +215,8 @@ void Runtime::putChar(uint8_t c) {
 }
 
 void Runtime::print(std::string_view text) {
-  if (!machine_.inTextMode()) {
-    if (graphics_) graphics_->print(text, false);
+  if (auto* g = graphicsText()) {
+    g->print(text, false);
     return;
   }
   for (char ch : text) putChar(static_cast<uint8_t>(ch));
@@ -196,8 +224,8 @@ void Runtime::print(std::string_view text) {
 }
 
 void Runtime::printLine(std::string_view text) {
-  if (!machine_.inTextMode()) {
-    if (graphics_) graphics_->print(text, true);
+  if (auto* g = graphicsText()) {
+    g->print(text, true);
     return;
   }
   print(text);
@@ -249,11 +277,7 @@ float Runtime::timer() {
 
 std::string Runtime::date() { return machine_.clock().date().text(); }
 
-void Runtime::beep() {
-  const uint64_t start = machine_.now();
-  machine_.host().playTone(machine_, pc::Tone{start, kBeepMicros, kBeepHz});
-  machine_.waitUntil(start + kBeepMicros);
-}
+void Runtime::beep() { graphics().beep(); }
 
 int32_t Runtime::freeStringSpace() const {
   const int64_t free = static_cast<int64_t>(options_.stringSpace) - stringsUsed_;

@@ -17,12 +17,10 @@
 
 #include "platform/console/memory_image.hpp"
 #include "platform/console/numbers.hpp"
-#include "platform/graphics/text_console.hpp"
+#include "platform/graphics/graphics.hpp"
 #include "platform/pc/machine.hpp"
 
 namespace console {
-
-using GraphicsConsole = graphics::TextConsole;
 
 struct RuntimeOptions {
   std::string programName = "PROGRAM";  // the module named in error messages
@@ -54,6 +52,10 @@ class Runtime {
   // SCREEN 0: the text mode. Selecting the text mode that is already
   // active keeps video memory and the cursor.
   void textScreen();
+  // SCREEN n: 0 is the text mode; 1, 2, 3, 9, 10, 11, 12 and 13 are the
+  // graphics modes. A mode the adapter cannot show is an "Illegal function
+  // call".
+  void screen(int mode, int colourSwitch = 0);
   // WIDTH: 80 or 40 columns by 25 rows. The size already active is kept as
   // it is; another size selects the mode, clearing the screen.
   void width(int columns, int rows = 25);
@@ -70,8 +72,13 @@ class Runtime {
   void printLine(std::string_view text = {});
   void printSpaces(int n);  // PRINT SPC(n);
 
-  void setGraphicsConsole(GraphicsConsole* console) { graphics_ = console; }
-  GraphicsConsole* graphicsConsole() const { return graphics_; }
+  // The graphics and sound services of this program (created on first
+  // use). While a graphics mode is active, PRINT, LOCATE, CLS and COLOR go
+  // to its text cells.
+  graphics::Graphics& graphics();
+  // PLAY: a music macro string; a faulty string is an "Illegal function
+  // call" naming the item.
+  void play(std::string_view music);
 
   // --- keys -------------------------------------------------------------
   // INKEY$: the waiting key, or an empty string. An extended key is
@@ -126,6 +133,8 @@ class Runtime {
     T value{};
   };
 
+  // The graphics text console when a graphics mode is on the screen.
+  graphics::Graphics* graphicsText();
   void putChar(uint8_t c);
   void newLine();
   void scrollUp();
@@ -135,7 +144,7 @@ class Runtime {
   pc::Machine& machine_;
   RuntimeOptions options_;
   Runtime* previous_;
-  GraphicsConsole* graphics_ = nullptr;
+  std::unique_ptr<graphics::Graphics> graphics_;
   uint8_t attribute_ = 0x07;
   bool pendingWrap_ = false;
   int64_t stringsUsed_ = 0;
