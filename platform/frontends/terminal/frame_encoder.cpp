@@ -1,0 +1,423 @@
+#include "platform/frontends/terminal/frame_encoder.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/frontends/terminal/glyphs.hpp"
+#include "platform/pc/cp437.hpp"
+
+namespace terminal {
+namespace {
+
+constexpr int kCodes = 256;
+
+// Cursor scan lines: the colour adapters' BIOS counts an 8-line cell, the
+// monochrome adapters' a 14-line cell; bit 5 of the start line hides the
+// cursor and the low five bits are the line.
+constexpr int kColourCellLines = 8;
+constexpr int kMonoCellLines = 14;
+constexpr uint8_t kScanLineMask = 0x1F;
+
+// The driver's virtual screen in text modes is 640 pixels wide whatever
+// the number of columns, and 8 pixels per row.
+constexpr int kDriverTextWidth = 640;
+constexpr int kDriverRowHeight = 8;
+
+constexpr uint8_t kBlinkBit = 0x80;
+constexpr uint8_t kForegroundMask = 0x0F;
+constexpr uint8_t kColourMask = 0x07;
+constexpr uint8_t kIntensityBit = 0x08;
+constexpr uint8_t kBackgroundShift = 4;
+constexpr uint8_t kNormalWhite = 0x07;
+
+// PC colours that stand for the monochrome display's levels.
+constexpr uint8_t kMonoLevels[3] = {0x00, 0x07, 0x0F};  // black, normal, bright
+
+// Pen colours: an ANSI index, or an RGB value tagged with kRgb; kDefault is
+// the terminal's own colour after SGR 0.
+constexpr uint32_t kRgb = 0x1000000;
+constexpr uint32_t kDefault = 0xFFFFFFFF;
+
+constexpr int kAnsiForeground = 30;
+constexpr int kAnsiBrightForeground = 90;
+constexpr int kAnsiBackground = 40;
+constexpr int kAnsiBrightBackground = 100;
+constexpr int kAnsiBright = 8;
+constexpr int kSgrReset = 0;
+constexpr int kSgrBold = 1;
+constexpr int kSgrUnderline = 4;
+constexpr int kSgrNormalIntensity = 22;
+constexpr int kSgrNoUnderline = 24;
+constexpr int kSgrExtendedForeground = 38;
+constexpr int kSgrExtendedBackground = 48;
+constexpr int kSgrRgb = 2;
+
+constexpr const char* kCsi = "\x1b[";
+constexpr const char* kSelectDec = "\x1b(0";
+constexpr const char* kSelectAscii = "\x1b(B";
+constexpr const char* kResetAndClear = "\x1b[0m\x1b[2J";
+constexpr const char* kShowCursor = "\x1b[?25h";
+constexpr const char* kHideCursor = "\x1b[?25l";
+constexpr const char* kBeginSync = "\x1b[?2026h";
+constexpr const char* kEndSync = "\x1b[?2026l";
+// DECSCUSR shapes: 1 blinking block, 3 blinking underline (the PC's
+// hardware cursor always blinks).
+constexpr const char* kBlockCursor = "\x1b[1 q";
+constexpr const char* kUnderlineCursor = "\x1b[3 q";
+
+// The longest run of unchanged cells the encoder rewrites instead of
+// jumping over them; longer runs always cost more than a jump.
+constexpr int kMaxFill = 4;
+
+void appendNumber(std::string& out, int n) {
+  char buf[16];
+  int len = 0;
+  unsigned v = static_cast<unsigned>(std::max(n, 0));
+  do {
+    buf[len++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (len > 0) out += buf[--len];
+}
+
+int digits(int n) {
+  int d = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++d;
+  }
+  return d;
+}
+
+bool invisible(uint8_t attribute, bool monochrome) {
+  if (monochrome) {
+    const pc::MonoLook look = pc::monoLook(attribute);
+    return look.foreground == 0 && look.background == 0;
+  }
+  return (attribute & kForegroundMask) == ((attribute >> kBackgroundShift) & kColourMask);
+}
+
+}  // namespace
+
+CursorShape cursorShapeFor(uint8_t startLine, uint8_t endLine, bool monochromeCell) {
+  const int lines = monochromeCell ? kMonoCellLines : kColourCellLines;
+  const int start = startLine & kScanLineMask;
+  const int end = endLine & kScanLineMask;
+  // A start below the end wraps round the cell on the colour adapters and
+  // lights most of it.
+  if (start > end) return CursorShape::Block;
+  return (end - start + 1) * 2 >= lines ? CursorShape::Block : CursorShape::Underline;
+}
+
+Frame buildFrame(const pc::TextView& view, const pc::MouseDriver* mouse, bool blinkOn, Placement placement) {
+  Frame f;
+  f.columns = std::max(view.columns, 1);
+  f.rows = std::max(view.rows, 1);
+  f.placement = placement;
+  f.monochrome = view.adapter != nullptr && view.adapter->monochromeDisplay;
+  const size_t count = static_cast<size_t>(f.columns) * static_cast<size_t>(f.rows);
+  f.cells.assign(count, FrameCell{});
+  const size_t available = std::min(count, view.cells.size() / 2);
+  for (size_t i = 0; i < available; ++i) f.cells[i] = FrameCell{view.cells[2 * i], view.cells[2 * i + 1]};
+
+  if (mouse != nullptr) {
+    const pc::MouseDriver::Pointer p = mouse->pointer();
+    if (p.visible) {
+      const int cellWidth = std::max(kDriverTextWidth / f.columns, 1);
+      const int row = std::clamp(p.y / kDriverRowHeight, 0, f.rows - 1);
+      const int column = std::clamp(p.x / cellWidth, 0, f.columns - 1);
+      FrameCell& cell = f.at(row, column);
+      if (p.softwareCursor) {
+        const uint16_t word = mouse->applyTextCursor(static_cast<uint16_t>(cell.character | (cell.attribute << 8)));
+        cell = FrameCell{static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
+      } else {
+        // The hardware-cursor pointer is a second blinking cursor on the
+        // PC; a terminal has only one cursor, so the cell shows inverted.
+        const uint8_t a = cell.attribute;
+        cell.attribute = static_cast<uint8_t>(((a & kColourMask) << kBackgroundShift) | ((a >> kBackgroundShift) & kColourMask));
+      }
+    }
+  }
+
+  for (FrameCell& cell : f.cells) {
+    if ((cell.attribute & kBlinkBit) != 0 && !blinkOn) {
+      cell.character = ' ';
+      // A blinking underline disappears with its character.
+      if (f.monochrome && pc::monoLook(cell.attribute).underline) {
+        cell.attribute = static_cast<uint8_t>((cell.attribute & ~kColourMask) | kNormalWhite);
+      }
+    }
+    cell.attribute = static_cast<uint8_t>(cell.attribute & ~kBlinkBit);
+  }
+
+  const bool monoCell = view.adapter != nullptr && view.adapter->isMonoSegment();
+  f.cursorVisible = view.cursorVisible && view.cursorRow >= 0 && view.cursorRow < f.rows && view.cursorColumn >= 0 &&
+                    view.cursorColumn < f.columns;
+  f.cursorRow = view.cursorRow;
+  f.cursorColumn = view.cursorColumn;
+  f.cursorShape = cursorShapeFor(view.cursorStart, view.cursorEnd, monoCell);
+  return f;
+}
+
+FrameEncoder::FrameEncoder(TerminalCaps caps) : caps_(caps) { buildGlyphs(); }
+
+void FrameEncoder::setCaps(const TerminalCaps& caps) {
+  caps_ = caps;
+  buildGlyphs();
+  invalidate();
+}
+
+void FrameEncoder::invalidate() {
+  shown_.reset();
+  pen_.reset();
+  positionKnown_ = false;
+  cursorShown_.reset();
+  shapeShown_.reset();
+  decActive_ = false;
+}
+
+void FrameEncoder::buildGlyphs() {
+  glyphs_.assign(kCodes, Glyph{});
+  for (int code = 0; code < kCodes; ++code) {
+    Glyph& g = glyphs_[static_cast<size_t>(code)];
+    const auto c = static_cast<uint8_t>(code);
+    g.dec = false;
+    if (caps_.charset == Charset::Utf8) {
+      std::string utf8;
+      pc::appendUtf8(utf8, pc::cp437ToUnicode(c));
+      g.length = static_cast<uint8_t>(std::min<size_t>(utf8.size(), sizeof g.bytes));
+      std::memcpy(g.bytes, utf8.data(), g.length);
+      continue;
+    }
+    const char dec = caps_.charset == Charset::DecGraphics ? decGraphicFor(c) : '\0';
+    g.length = 1;
+    g.dec = dec != '\0';
+    g.bytes[0] = g.dec ? dec : asciiFor(c);
+  }
+}
+
+FrameEncoder::Pen FrameEncoder::penFor(uint8_t attribute, bool monochrome) const {
+  Pen pen;
+  uint8_t fg = attribute & kForegroundMask;
+  uint8_t bg = (attribute >> kBackgroundShift) & kColourMask;
+  if (monochrome) {
+    const pc::MonoLook look = pc::monoLook(attribute);
+    fg = kMonoLevels[std::min<uint8_t>(look.foreground, 2)];
+    bg = kMonoLevels[std::min<uint8_t>(look.background, 1)];
+    pen.underline = look.underline;
+  }
+  switch (caps_.colours) {
+    case ColourDepth::TrueColour:
+      pen.foreground = kRgb | pc::kCgaColours[fg];
+      pen.background = kRgb | pc::kCgaColours[bg];
+      break;
+    case ColourDepth::Ansi16:
+      pen.foreground = ansiIndex(fg);
+      pen.background = ansiIndex(bg);
+      break;
+    case ColourDepth::Ansi8:
+      pen.foreground = ansiIndex(fg) & kColourMask;
+      pen.background = ansiIndex(bg) & kColourMask;
+      pen.bold = (fg & kIntensityBit) != 0;
+      break;
+  }
+  return pen;
+}
+
+const FrameEncoder::Glyph& FrameEncoder::glyphFor(const FrameCell& cell, bool monochrome) const {
+  // A cell whose character cannot be seen is sent as a blank: the same
+  // look, and the cheapest byte.
+  if (invisible(cell.attribute, monochrome)) return glyphs_[' '];
+  return glyphs_[cell.character];
+}
+
+void FrameEncoder::setPen(const Pen& pen, std::string& out) {
+  if (pen_ && *pen_ == pen) return;
+  const Pen from = pen_ ? *pen_ : Pen{kDefault, kDefault, false, false};
+  std::string params;
+  auto add = [&](int n) {
+    if (!params.empty()) params += ';';
+    appendNumber(params, n);
+  };
+  auto addColour = [&](uint32_t colour, bool background) {
+    if ((colour & kRgb) != 0) {
+      add(background ? kSgrExtendedBackground : kSgrExtendedForeground);
+      add(kSgrRgb);
+      add(static_cast<int>((colour >> 16) & 0xFF));
+      add(static_cast<int>((colour >> 8) & 0xFF));
+      add(static_cast<int>(colour & 0xFF));
+      return;
+    }
+    const int index = static_cast<int>(colour);
+    if (background) {
+      add(index < kAnsiBright ? kAnsiBackground + index : kAnsiBrightBackground + index - kAnsiBright);
+    } else {
+      add(index < kAnsiBright ? kAnsiForeground + index : kAnsiBrightForeground + index - kAnsiBright);
+    }
+  };
+  if (!pen_) add(kSgrReset);  // the terminal's state is unknown: start from a reset
+  if (pen.bold != from.bold) add(pen.bold ? kSgrBold : kSgrNormalIntensity);
+  if (pen.underline != from.underline) add(pen.underline ? kSgrUnderline : kSgrNoUnderline);
+  if (pen.foreground != from.foreground) addColour(pen.foreground, false);
+  if (pen.background != from.background) addColour(pen.background, true);
+  out += kCsi;
+  out += params;
+  out += 'm';
+  pen_ = pen;
+}
+
+void FrameEncoder::setDec(bool dec, std::string& out) {
+  if (dec == decActive_) return;
+  out += dec ? kSelectDec : kSelectAscii;
+  decActive_ = dec;
+}
+
+void FrameEncoder::moveTo(int row, int column, const Frame& next, std::string& out) {
+  if (positionKnown_ && row_ == row && column_ == column) return;
+  if (positionKnown_ && row_ == row) {
+    // On the same row: a jump (CSI c G), or rewriting the few unchanged
+    // cells in between when that is shorter. Only cells of the screen that
+    // need no colour or character-set change can be rewritten.
+    const int jumpCost = 3 + digits(column + 1);
+    const int gap = column - column_;
+    const int screenRow = row - next.placement.originRow;
+    const int firstColumn = column_ - next.placement.originColumn;
+    if (gap > 0 && gap <= kMaxFill && screenRow >= 0 && screenRow < next.rows && firstColumn >= 0 &&
+        firstColumn + gap <= next.columns && pen_) {
+      int cost = 0;
+      bool fits = true;
+      for (int c = firstColumn; c < firstColumn + gap && fits; ++c) {
+        const FrameCell& cell = next.at(screenRow, c);
+        const Glyph& g = glyphFor(cell, next.monochrome);
+        fits = penFor(cell.attribute, next.monochrome) == *pen_ && g.dec == decActive_;
+        cost += g.length;
+      }
+      if (fits && cost < jumpCost) {
+        for (int c = firstColumn; c < firstColumn + gap; ++c) {
+          const Glyph& g = glyphFor(next.at(screenRow, c), next.monochrome);
+          out.append(g.bytes, g.length);
+        }
+        column_ = column;
+        return;
+      }
+    }
+    out += kCsi;
+    appendNumber(out, column + 1);
+    out += 'G';
+    column_ = column;
+    return;
+  }
+  out += kCsi;
+  if (row != 0 || column != 0) appendNumber(out, row + 1);
+  if (column != 0) {
+    out += ';';
+    appendNumber(out, column + 1);
+  }
+  out += 'H';
+  positionKnown_ = true;
+  row_ = row;
+  column_ = column;
+}
+
+void FrameEncoder::writeCell(const FrameCell& cell, const Frame& next, std::string& out) {
+  setPen(penFor(cell.attribute, next.monochrome), out);
+  const Glyph& g = glyphFor(cell, next.monochrome);
+  setDec(g.dec, out);
+  out.append(g.bytes, g.length);
+  // With auto-wrap off the cursor stays on the last column after writing
+  // there, but terminals differ in what they do next: ask for a move.
+  if (++column_ >= next.placement.terminalColumns) positionKnown_ = false;
+}
+
+void FrameEncoder::encode(const Frame& frame, std::string& out) {
+  // A frame whose cells do not match its size is drawn as blank cells
+  // rather than read out of bounds.
+  const size_t count = static_cast<size_t>(std::max(frame.columns, 0)) * static_cast<size_t>(std::max(frame.rows, 0));
+  std::optional<Frame> fixed;
+  if (frame.cells.size() != count) {
+    fixed = frame;
+    fixed->cells.assign(count, FrameCell{});
+  }
+  const Frame& next = fixed ? *fixed : frame;
+
+  const size_t start = out.size();
+  const bool full = !shown_ || shown_->columns != next.columns || shown_->rows != next.rows ||
+                    shown_->monochrome != next.monochrome || shown_->placement != next.placement;
+  if (full) {
+    out += kResetAndClear;
+    pen_ = Pen{kDefault, kDefault, false, false};
+    positionKnown_ = false;
+    if (caps_.charset == Charset::DecGraphics) {
+      out += kSelectAscii;
+      decActive_ = false;
+    }
+  }
+  if (!next.cursorVisible && cursorShown_ != false) {
+    out += kHideCursor;
+    cursorShown_ = false;
+  }
+
+  const int originRow = next.placement.originRow;
+  const int originColumn = next.placement.originColumn;
+  for (int r = 0; r < next.rows; ++r) {
+    for (int c = 0; c < next.columns; ++c) {
+      const FrameCell& cell = next.at(r, c);
+      if (!full && cell == shown_->at(r, c)) continue;
+      moveTo(originRow + r, originColumn + c, next, out);
+      writeCell(cell, next, out);
+    }
+  }
+
+  if (next.cursorVisible) {
+    moveTo(originRow + next.cursorRow, originColumn + next.cursorColumn, next, out);
+    if (shapeShown_ != next.cursorShape) {
+      out += next.cursorShape == CursorShape::Block ? kBlockCursor : kUnderlineCursor;
+      shapeShown_ = next.cursorShape;
+    }
+    if (cursorShown_ != true) {
+      out += kShowCursor;
+      cursorShown_ = true;
+    }
+  }
+  // Leave the terminal in its ordinary character set between frames, so
+  // that nothing written outside a frame comes out as line drawing.
+  setDec(false, out);
+
+  if (caps_.synchronizedUpdate && out.size() - start >= kSynchronizedUpdateMinBytes) {
+    out.insert(start, kBeginSync);
+    out += kEndSync;
+  }
+  shown_ = next;
+}
+
+std::string encodeNotice(int terminalRows, int terminalColumns, const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from <= text.size()) {
+    const size_t nl = text.find('\n', from);
+    const size_t end = nl == std::string::npos ? text.size() : nl;
+    lines.push_back(text.substr(from, end - from));
+    if (nl == std::string::npos) break;
+    from = nl + 1;
+  }
+  const int rows = std::max(terminalRows, 1);
+  const int columns = std::max(terminalColumns, 1);
+  std::string out = kResetAndClear;
+  out += kHideCursor;
+  const int count = static_cast<int>(lines.size());
+  const int top = std::max((rows - count) / 2, 0);
+  for (int i = 0; i < count && top + i < rows; ++i) {
+    std::string line = lines[static_cast<size_t>(i)];
+    if (static_cast<int>(line.size()) > columns) line.resize(static_cast<size_t>(columns));
+    const int left = (columns - static_cast<int>(line.size())) / 2;
+    out += kCsi;
+    appendNumber(out, top + i + 1);
+    out += ';';
+    appendNumber(out, left + 1);
+    out += 'H';
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace terminal

@@ -1,0 +1,590 @@
+#include "platform/frontends/terminal/terminal_host.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <variant>
+
+#include "platform/pc/exit.hpp"
+#include "platform/pc/keymap.hpp"
+#include "platform/pc/machine.hpp"
+
+namespace terminal {
+namespace {
+
+// At most about 60 frames a second, as a monitor shows them.
+constexpr uint64_t kFrameMicros = 16'667;
+// Empty polls in a row, with nothing drawn in between, after which the
+// program is taken to be waiting for input and the host blocks.
+constexpr int kIdlePolls = 3;
+// No block lasts longer than this, whatever else is due.
+constexpr uint64_t kMaxBlockMicros = 1'000'000;
+// The terminal answers its queries at once; one that has not after this
+// long is taken to have nothing more to say.
+constexpr uint64_t kQueryTimeoutMicros = 1'000'000;
+// Script timing, as in the headless frontend.
+constexpr uint64_t kMicrosPerMs = 1000;
+constexpr uint64_t kScriptGapMicros = 30 * kMicrosPerMs;
+
+// Keys typed faster than the program reads them wait here; pasted text
+// enters the BIOS buffer only while fewer than kPasteKeysWaiting keys are
+// in it, so a paste never fills the buffer and live keys still fit.
+constexpr size_t kMaxLiveKeys = 256;
+constexpr size_t kMaxPasteKeys = 65536;
+constexpr int kPasteKeysWaiting = 4;
+
+// The mouse driver's text-mode pixels: 640 across, 8 per row.
+constexpr int kDriverTextWidth = 640;
+constexpr int kDriverRowHeight = 8;
+constexpr uint8_t kLeftButton = 0x01;
+constexpr uint8_t kRightButton = 0x02;
+constexpr uint8_t kMiddleButton = 0x04;
+
+constexpr uint8_t kBlinkBit = 0x80;
+
+// Modes. The kitty keyboard flags: 1 disambiguate, 2 report event types,
+// 4 report alternate keys (the shifted character, so layouts other than
+// the US one type what their keys show), 8 report every key as a sequence.
+constexpr const char* kEnterModes = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1036h\x1b[?2004h";
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+constexpr const char* kKittyOn = "\x1b[>15u\x1b[?1004h";
+constexpr const char* kKittyOff = "\x1b[<u\x1b[?1004l";
+constexpr const char* kModifyOtherKeysOn = "\x1b[>4;1m";
+constexpr const char* kModifyOtherKeysOff = "\x1b[>4m";
+constexpr const char* kLeaveModes = "\x1b[?2004l\x1b[?1036l\x1b(B\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+constexpr const char* kResetAttributes = "\x1b[0m";
+constexpr const char* kQueryKitty = "\x1b[?u";
+constexpr const char* kQuerySync = "\x1b[?2026$p";
+constexpr const char* kQueryAttributes = "\x1b[c";
+constexpr int kSyncMode = 2026;
+constexpr int kModeSet = 1;
+constexpr int kModeReset = 2;
+
+uint8_t modifierBit(ModifierKey k) { return static_cast<uint8_t>(1u << static_cast<unsigned>(k)); }
+
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+Placement placementFor(const pc::TextView& v, int rows, int columns) {
+  return Placement{std::max((rows - v.rows) / 2, 0), std::max((columns - v.columns) / 2, 0), columns};
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(TerminalOptions options)
+    : options_(std::move(options)),
+      settings_(settingsFromEnvironment([](const char* name) { return std::getenv(name); })),
+      encoder_(settings_.caps) {
+  ParserOptions po;
+  po.escapeDelayMicros = settings_.escapeDelayMicros;
+  po.linuxConsole = settings_.linuxConsole;
+  po.mouseReports = options_.mouse;
+  parser_ = InputParser(po);
+  mouseOn_ = options_.mouse;
+  const auto [rows, columns] = tty_.size();
+  rows_ = rows;
+  columns_ = columns;
+  tty_.enter(setupString(true), restoreString());
+  anchor_ = wallMicros();
+  queryDeadline_ = anchor_ + kQueryTimeoutMicros;
+  // Written while standard error is held back: shown after the session.
+  if (!settings_.warning.empty()) std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), settings_.warning.c_str());
+}
+
+TerminalHost::~TerminalHost() { shutdown(); }
+
+void TerminalHost::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  tty_.leave();
+  if (exitSignal_ != 0) tty_.dieBy(exitSignal_);
+}
+
+uint64_t TerminalHost::wallMicros() const {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+std::string TerminalHost::setupString(bool withQueries) const {
+  std::string s = kEnterModes;
+  if (mouseOn_) s += kMouseOn;
+  if (kittyOn_) s += kKittyOn;
+  if (modifyOtherKeysOn_) s += kModifyOtherKeysOn;
+  if (withQueries) {
+    // The primary device attributes come last: every terminal answers
+    // them, so their answer says that the others will not come.
+    if (settings_.useKitty) s += kQueryKitty;
+    if (settings_.useSync) s += kQuerySync;
+    s += kQueryAttributes;
+  }
+  return s;
+}
+
+std::string TerminalHost::restoreString() const {
+  // Attributes, the mouse, the keyboard flags, then the screen: the
+  // kitty flags live on the alternate screen and must be popped there.
+  std::string s = kResetAttributes;
+  if (mouseOn_) s += kMouseOff;
+  if (kittyOn_) s += kKittyOff;
+  if (modifyOtherKeysOn_) s += kModifyOtherKeysOff;
+  s += kLeaveModes;
+  return s;
+}
+
+// --- signals and suspension ----------------------------------------------
+
+void TerminalHost::handleSignals(pc::Machine* machine) {
+  SignalFlags f = tty_.takeSignals();
+  if (f.terminate != 0) {
+    exitSignal_ = f.terminate;
+    throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
+  }
+  if (f.stop) {
+    tty_.leave();
+    tty_.suspend();
+    resume();
+    f = tty_.takeSignals();  // the SIGCONT that woke us is handled here
+    f.resumed = false;
+    f.resized = true;
+  }
+  if (f.resumed) {
+    // Stopped and continued from outside: the shell may have changed the
+    // terminal's settings and written on the screen meanwhile.
+    if (tty_.active()) {
+      tty_.reassertRawMode();
+    } else {
+      resume();
+    }
+    f.resized = true;
+  }
+  if (f.resized) {
+    const auto [rows, columns] = tty_.size();
+    rows_ = rows;
+    columns_ = columns;
+    encoder_.invalidate();
+    notice_ = Notice::None;
+    noticeText_.clear();
+    if (machine != nullptr) present(*machine, true);
+  }
+}
+
+void TerminalHost::resume() {
+  tty_.enter(setupString(false), restoreString());
+  const auto [rows, columns] = tty_.size();
+  rows_ = rows;
+  columns_ = columns;
+  encoder_.invalidate();
+  notice_ = Notice::None;
+  noticeText_.clear();
+  // Keys and modifiers held when the program stopped are long released.
+  heldKeys_ = 0;
+  hostKeyAt_.reset();
+}
+
+// --- input ------------------------------------------------------------------
+
+void TerminalHost::pumpInput(pc::Machine& machine) {
+  handleSignals(&machine);
+  inBytes_.clear();
+  if (!tty_.readAvailable(inBytes_)) {
+    // The terminal is gone: end as a hang-up would.
+    exitSignal_ = SIGHUP;
+    throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
+  }
+  events_.clear();
+  const uint64_t now = wallMicros();
+  if (!inBytes_.empty()) parser_.feed(inBytes_, now, events_);
+  parser_.expire(now, events_);
+  for (const InputEvent& e : events_) handleEvent(machine, e);
+  if (queriesPending_ && now >= queryDeadline_) finishQueries();
+}
+
+void TerminalHost::handleEvent(pc::Machine& machine, const InputEvent& event) {
+  std::visit(Overloaded{
+                 [&](const KeyEvent& k) { handleKey(machine, k); },
+                 [&](const ModifierKeyEvent& m) {
+                   const uint8_t bit = modifierBit(m.key);
+                   heldKeys_ = static_cast<uint8_t>(m.down ? heldKeys_ | bit : heldKeys_ & ~bit);
+                   updateHeld(machine);
+                 },
+                 [&](const MouseEvent& m) { handleMouse(machine, m); },
+                 [&](const PasteEvent& p) {
+                   for (const KeyEvent& k : p.keys) {
+                     if (pasteKeys_.size() >= kMaxPasteKeys) break;
+                     const auto word = k.key ? pc::translate(*k.key, k.modifiers) : pc::KeyWord{k.character, 0};
+                     if (word) pasteKeys_.push_back(*word);
+                   }
+                 },
+                 [&](const DeviceAttributesReply&) {
+                   if (queriesPending_) finishQueries();
+                 },
+                 [&](const KittyFlagsReply&) {
+                   if (queriesPending_ && !kittyAnswered_) {
+                     kittyAnswered_ = true;
+                     enableKitty();
+                   }
+                 },
+                 [&](const ModeReply& r) {
+                   if (r.mode == kSyncMode && (r.value == kModeSet || r.value == kModeReset) && settings_.useSync) {
+                     encoder_.setSynchronizedUpdate(true);
+                   }
+                 },
+                 [&](const CursorPositionReply&) {},
+                 [&](const FocusEvent& f) {
+                   // Keys released while another window had the focus
+                   // never reported their release.
+                   if (!f.gained) {
+                     heldKeys_ = 0;
+                     updateHeld(machine);
+                   }
+                 },
+             },
+             event);
+}
+
+void TerminalHost::handleKey(pc::Machine& machine, const KeyEvent& k) {
+  if (k.action == KeyAction::Release) return;
+  const uint64_t now = wallMicros();
+  const bool hostKey = k.action == KeyAction::Press && k.key == pc::PcKey::RightBracket && k.modifiers.ctrl &&
+                       !k.modifiers.alt && !k.modifiers.shift;
+  if (hostKeyAt_ && now - *hostKeyAt_ <= kHostKeyWindowMicros) {
+    if (hostKey) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
+    if (k.key == pc::PcKey::Z && !k.modifiers.ctrl && !k.modifiers.alt) {
+      hostKeyAt_.reset();
+      tty_.leave();
+      tty_.suspend();
+      resume();
+      present(machine, true);
+      return;
+    }
+  }
+  hostKeyAt_ = hostKey ? std::optional<uint64_t>(now) : std::nullopt;
+
+  if (kittyOn_) {
+    // Every key event of the kitty protocol carries the modifiers as they
+    // are: they correct a release that was missed.
+    auto fix = [&](bool down, ModifierKey left, ModifierKey right) {
+      const uint8_t both = static_cast<uint8_t>(modifierBit(left) | modifierBit(right));
+      if (!down) heldKeys_ = static_cast<uint8_t>(heldKeys_ & ~both);
+      if (down && (heldKeys_ & both) == 0) heldKeys_ = static_cast<uint8_t>(heldKeys_ | modifierBit(left));
+    };
+    fix(k.modifiers.shift, ModifierKey::LeftShift, ModifierKey::RightShift);
+    fix(k.modifiers.ctrl, ModifierKey::LeftCtrl, ModifierKey::RightCtrl);
+    fix(k.modifiers.alt, ModifierKey::LeftAlt, ModifierKey::RightAlt);
+    updateHeld(machine);
+  }
+  const auto word = k.key ? pc::translate(*k.key, k.modifiers) : std::optional<pc::KeyWord>(pc::KeyWord{k.character, 0});
+  if (!word || liveKeys_.size() >= kMaxLiveKeys) return;
+  liveKeys_.push_back(QueuedKey{*word, kittyOn_ ? uint8_t{0} : pc::shiftFlagBits(k.modifiers)});
+}
+
+void TerminalHost::updateHeld(pc::Machine& machine) {
+  if (scriptRunning()) return;  // the script's own holds stand until it ends
+  const auto has = [&](ModifierKey a, ModifierKey b) {
+    return (heldKeys_ & (modifierBit(a) | modifierBit(b))) != 0;
+  };
+  uint8_t bits = 0;
+  if ((heldKeys_ & modifierBit(ModifierKey::LeftShift)) != 0) bits |= pc::shift::kLeftShift;
+  if ((heldKeys_ & modifierBit(ModifierKey::RightShift)) != 0) bits |= pc::shift::kRightShift;
+  if (has(ModifierKey::LeftCtrl, ModifierKey::RightCtrl)) bits |= pc::shift::kCtrl;
+  if (has(ModifierKey::LeftAlt, ModifierKey::RightAlt)) bits |= pc::shift::kAlt;
+  machine.keyboard().setHeld(bits);
+}
+
+void TerminalHost::handleMouse(pc::Machine& machine, const MouseEvent& e) {
+  if (!machine.mouseInstalled() || scriptRunning() || notice_ != Notice::None) return;
+  if (e.action == MouseAction::WheelUp || e.action == MouseAction::WheelDown) return;  // the PC mouse has no wheel
+  const pc::TextView v = machine.textView();
+  const Placement pl = placementFor(v, rows_, columns_);
+  const int column = std::clamp(e.column - 1 - pl.originColumn, 0, std::max(v.columns - 1, 0));
+  const int row = std::clamp(e.row - 1 - pl.originRow, 0, std::max(v.rows - 1, 0));
+  const int cellWidth = std::max(kDriverTextWidth / std::max(v.columns, 1), 1);
+  pc::MouseDriver& driver = machine.mouse();
+  driver.hostMove(column * cellWidth, row * kDriverRowHeight);
+  const uint8_t bit = e.button == MouseButton::Left    ? kLeftButton
+                      : e.button == MouseButton::Right ? kRightButton
+                      : e.button == MouseButton::Middle ? kMiddleButton
+                                                        : uint8_t{0};
+  switch (e.action) {
+    case MouseAction::Press:
+      buttons_ = static_cast<uint8_t>(buttons_ | bit);
+      break;
+    case MouseAction::Release:
+      buttons_ = bit == 0 ? uint8_t{0} : static_cast<uint8_t>(buttons_ & ~bit);
+      break;
+    default:
+      // A move with no button down after a press means the release was
+      // lost (it happened outside the window).
+      if (bit == 0) buttons_ = 0;
+      break;
+  }
+  driver.hostButtons(buttons_);
+}
+
+void TerminalHost::enableKitty() {
+  if (kittyOn_ || !settings_.useKitty) return;
+  kittyOn_ = true;
+  parser_.options().kittyKeyboard = true;
+  parser_.options().focusReports = true;
+  tty_.writeAll(kKittyOn);
+  tty_.setRestore(restoreString());
+}
+
+void TerminalHost::finishQueries() {
+  queriesPending_ = false;
+  if (kittyOn_ || modifyOtherKeysOn_) return;
+  // Without the kitty protocol, xterm's modifyOtherKeys at level 1 still
+  // tells Ctrl+Tab, Ctrl+Enter and their kind from the plain keys.
+  modifyOtherKeysOn_ = true;
+  tty_.writeAll(kModifyOtherKeysOn);
+  tty_.setRestore(restoreString());
+}
+
+bool TerminalHost::deliverLive(pc::Machine& machine) {
+  if (scriptRunning()) return false;
+  pc::Keyboard& kb = machine.keyboard();
+  bool any = false;
+  while (!liveKeys_.empty()) {
+    const QueuedKey& k = liveKeys_.front();
+    // Without real key releases a key's modifiers show in the shift flags
+    // only while that key waits: such a key waits alone, so that its flags
+    // are the right ones.
+    if (!kittyOn_ && !kb.empty() && (lastPushHadModifiers_ || k.modifiers != 0)) break;
+    const bool ok = kittyOn_ ? kb.push(k.word) : kb.pushWithModifiers(k.word, k.modifiers);
+    if (!ok) break;
+    lastPushHadModifiers_ = k.modifiers != 0;
+    liveKeys_.pop_front();
+    any = true;
+  }
+  while (liveKeys_.empty() && !pasteKeys_.empty() && kb.count() < kPasteKeysWaiting) {
+    if (!kb.push(pasteKeys_.front())) break;
+    pasteKeys_.pop_front();
+    any = true;
+  }
+  return any;
+}
+
+// --- the script ---------------------------------------------------------------
+
+bool TerminalHost::stepScript(pc::Machine& machine, pc::PollKind kind) {
+  using namespace headless;
+  const auto& script = options_.script;
+  if (armed_) {
+    if (wallMicros() < due_) return false;
+    const ScriptEvent& event = script[next_];
+    if (std::holds_alternative<WaitEvent>(event.what)) {
+      armed_ = false;
+      ++next_;
+      anchor_ = due_;
+      afterWait_ = true;
+    } else {
+      bool delivered = true;
+      if (const auto* key = std::get_if<headless::KeyEvent>(&event.what)) {
+        delivered = machine.keyboard().pushWithModifiers(key->key, key->modifiers);
+      } else if (const auto* hold = std::get_if<HoldEvent>(&event.what)) {
+        machine.keyboard().setHeld(hold->held);
+      } else if (const auto* mouse = std::get_if<headless::MouseEvent>(&event.what)) {
+        pc::MouseDriver& driver = machine.mouse();
+        driver.hostMove(mouse->x(), mouse->y());
+        driver.hostButtons(mouse->buttonsAfter(driver.buttons()));
+      }
+      if (!delivered) return false;  // the BIOS buffer is full: again at a later poll
+      armed_ = false;
+      ++next_;
+      anchor_ = wallMicros();
+      afterWait_ = false;
+      return true;
+    }
+  }
+  // A key still waits: the program is about to read it.
+  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) return false;
+  while (next_ < script.size()) {
+    const ScriptEvent& event = script[next_];
+    if (std::holds_alternative<DumpEvent>(event.what)) {
+      ++next_;  // a terminal has the screen in front of the user: dumps are not written
+      continue;
+    }
+    if (std::holds_alternative<EndEvent>(event.what)) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
+    if (const auto* wait = std::get_if<WaitEvent>(&event.what)) {
+      due_ = anchor_ + wait->ms * kMicrosPerMs;
+    } else {
+      due_ = anchor_ + (afterWait_ ? 0 : kScriptGapMicros);
+    }
+    armed_ = true;
+    return false;
+  }
+  return false;  // the script is over: live input from now on
+}
+
+// --- the host interface -----------------------------------------------------
+
+void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
+  pumpInput(machine);
+  bool found = false;
+  if (scriptRunning()) found = stepScript(machine, kind);
+  if (deliverLive(machine)) found = true;
+  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
+  const bool drawing = screenChanged(machine);
+  if (found || drawing) {
+    emptyPolls_ = 0;
+    present(machine, false);
+    return;
+  }
+  if (++emptyPolls_ < kIdlePolls) {
+    present(machine, false);
+    return;
+  }
+  // The program is waiting for input: show what it drew, then sleep until
+  // something can happen.
+  emptyPolls_ = 0;
+  present(machine, true);
+  block(machine, kMaxBlockMicros);
+  pumpInput(machine);
+  if (scriptRunning()) stepScript(machine, kind);
+  deliverLive(machine);
+  present(machine, false);
+}
+
+void TerminalHost::timePassed(pc::Machine& machine) {
+  emptyPolls_ = 0;
+  pc::Clock& clock = machine.clock();
+  const uint64_t t = clock.now();
+  if (t > clock.wallNow() + kFrameMicros) {
+    // Drawing has run ahead of the wall clock, as it would not on the PC:
+    // show it and let the wall clock catch up, so animations keep their pace.
+    pumpInput(machine);
+    deliverLive(machine);
+    present(machine, true);
+    while (clock.wallNow() < t) {
+      tty_.wait(std::min(t - clock.wallNow(), blockTimeout(machine, kMaxBlockMicros)));
+      pumpInput(machine);
+      deliverLive(machine);
+      present(machine, false);
+    }
+    return;
+  }
+  if (wallMicros() - lastPresent_ >= kFrameMicros) {
+    pumpInput(machine);
+    deliverLive(machine);
+    present(machine, false);
+  }
+}
+
+void TerminalHost::waitUntil(pc::Machine& machine, uint64_t until) {
+  emptyPolls_ = 0;
+  pc::Clock& clock = machine.clock();
+  pumpInput(machine);
+  deliverLive(machine);
+  present(machine, true);
+  while (clock.wallNow() < until) {
+    tty_.wait(std::min(until - clock.wallNow(), blockTimeout(machine, kMaxBlockMicros)));
+    pumpInput(machine);
+    deliverLive(machine);
+    present(machine, false);
+  }
+}
+
+void TerminalHost::programEnding(pc::Machine& machine) { present(machine, true); }
+
+// --- output -----------------------------------------------------------------
+
+bool TerminalHost::screenChanged(pc::Machine& machine) {
+  if (!machine.inTextMode()) return false;
+  const pc::TextView v = machine.textView();
+  if (lastCells_.size() == v.cells.size() && std::equal(v.cells.begin(), v.cells.end(), lastCells_.begin())) return false;
+  lastCells_.assign(v.cells.begin(), v.cells.end());
+  return true;
+}
+
+void TerminalHost::showNotice(Notice kind, const std::string& text) {
+  if (notice_ == kind && noticeText_ == text) return;
+  notice_ = kind;
+  noticeText_ = text;
+  tty_.writeAll(encodeNotice(rows_, columns_, text));
+  encoder_.invalidate();
+}
+
+void TerminalHost::present(pc::Machine& machine, bool force) {
+  const uint64_t now = wallMicros();
+  if (!force && presentedOnce_ && now - lastPresent_ < kFrameMicros) return;
+  lastPresent_ = now;
+  presentedOnce_ = true;
+
+  if (machine.graphics() != nullptr) {
+    // Where a terminal graphics encoder will draw the framebuffer.
+    showNotice(Notice::Graphics, "This screen is in a graphics mode, which a text terminal cannot show.\n"
+                                 "Run " + options_.programName + " with --window to see it.");
+    return;
+  }
+  const pc::TextView v = machine.textView();
+  if (v.rows > rows_ || v.columns > columns_) {
+    showNotice(Notice::TooSmall, "The terminal has " + std::to_string(columns_) + " x " + std::to_string(rows_) +
+                                     " cells; " + options_.programName + " needs " + std::to_string(v.columns) +
+                                     " x " + std::to_string(v.rows) + ".\nMake the window larger to go on.");
+    return;
+  }
+  if (notice_ != Notice::None) {
+    notice_ = Notice::None;
+    noticeText_.clear();
+    encoder_.invalidate();
+  }
+  hasBlink_ = false;
+  for (size_t i = 1; i < v.cells.size(); i += 2) {
+    if ((v.cells[i] & kBlinkBit) != 0) {
+      hasBlink_ = true;
+      break;
+    }
+  }
+  const bool blinkOn = (now / kBlinkHalfPeriodMicros) % 2 == 0;
+  FrameSource source;
+  source.cells.assign(v.cells.begin(), v.cells.end());
+  source.cursorRow = v.cursorRow;
+  source.cursorColumn = v.cursorColumn;
+  source.cursorVisible = v.cursorVisible;
+  source.cursorStart = v.cursorStart;
+  source.cursorEnd = v.cursorEnd;
+  if (machine.mouseInstalled()) {
+    const pc::MouseDriver::Pointer p = machine.mouse().pointer();
+    source.pointerVisible = p.visible;
+    source.pointerSoftware = p.softwareCursor;
+    source.pointerX = p.x;
+    source.pointerY = p.y;
+    source.screenMask = p.screenMask;
+    source.cursorMask = p.cursorMask;
+  }
+  source.blinkOn = hasBlink_ && blinkOn;
+  if (encoder_.valid() && source == lastSource_) return;
+  lastSource_ = std::move(source);
+  const Frame frame = buildFrame(v, machine.mouseInstalled() ? &machine.mouse() : nullptr, blinkOn,
+                                 placementFor(v, rows_, columns_));
+  out_.clear();
+  encoder_.encode(frame, out_);
+  if (!out_.empty()) tty_.writeAll(out_);
+}
+
+uint64_t TerminalHost::blockTimeout(pc::Machine& machine, uint64_t limitMicros) const {
+  const uint64_t now = wallMicros();
+  uint64_t t = limitMicros;
+  auto until = [&](uint64_t at) { t = std::min(t, at > now ? at - now : 0); };
+  // The program can only see time change at a BIOS tick.
+  pc::Clock& clock = machine.clock();
+  const uint64_t tick = pc::Clock::nextTickAfter(clock.now());
+  const uint64_t wall = clock.wallNow();
+  t = std::min(t, tick > wall ? tick - wall : 0);
+  if (hasBlink_) until((now / kBlinkHalfPeriodMicros + 1) * kBlinkHalfPeriodMicros);
+  if (const auto d = parser_.deadline()) until(*d);
+  if (armed_) until(due_);
+  if (queriesPending_) until(queryDeadline_);
+  return t;
+}
+
+void TerminalHost::block(pc::Machine& machine, uint64_t limitMicros) { tty_.wait(blockTimeout(machine, limitMicros)); }
+
+}  // namespace terminal

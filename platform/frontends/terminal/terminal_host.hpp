@@ -1,0 +1,174 @@
+// The terminal frontend: shows the emulated PC's active text page on the
+// controlling terminal and feeds the terminal's keys, mouse and pastes
+// into the BIOS keyboard buffer and the mouse driver, on the real clock.
+//
+// A program polling with nothing to do blocks in poll() on the terminal
+// and a signal pipe until something can happen; frames are presented at
+// most about 60 times a second and only the cells that changed are sent.
+// The terminal is restored on every way out: a normal end, a run-time
+// error (the destructor), SIGINT, SIGTERM, SIGHUP, a crash; SIGTSTP
+// suspends and SIGCONT resumes with a full repaint.
+//
+// Typical use (the launcher):
+//
+//   std::string why;
+//   if (!terminal::terminalAvailable(&why)) { ... say so, exit 2 ... }
+//   terminal::TerminalHost host(terminal::TerminalOptions{"showkit", script});
+//   pc::MachineConfig config;  config.clock = pc::Clock::Kind::Real;
+//   pc::Machine machine(config, host);
+//   try { run(machine); } catch (const pc::ProgramExit& e) { ... }
+//   host.shutdown();   // or let the destructor do it
+//
+// Graphics screens are not shown yet: the host draws a notice instead.
+// present() is where an encoder for a terminal graphics protocol goes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/terminal/frame_encoder.hpp"
+#include "platform/frontends/terminal/input_parser.hpp"
+#include "platform/frontends/terminal/terminal_env.hpp"
+#include "platform/frontends/terminal/tty.hpp"
+#include "platform/pc/host.hpp"
+#include "platform/pc/keyboard.hpp"
+
+namespace pc {
+class Machine;
+}
+
+namespace terminal {
+
+struct TerminalOptions {
+  std::string programName = "showkit";      // for notices and messages
+  std::vector<headless::ScriptEvent> script;  // --keys: plays first, in real time; then live input
+  bool mouse = true;                         // report the terminal's mouse (off with --no-mouse)
+};
+
+// The host quit key: Ctrl+] twice within this time ends the program (the
+// first one still reaches it); Ctrl+] and then z suspends the program.
+inline constexpr uint64_t kHostKeyWindowMicros = 1'000'000;
+
+class TerminalHost : public pc::Host {
+ public:
+  // Takes over the terminal: raw mode, the alternate screen, the modes
+  // listed in docs/terminal.md. Throws TerminalError when there is no
+  // terminal to use. Only one may exist at a time.
+  explicit TerminalHost(TerminalOptions options);
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  void inputPoll(pc::Machine& machine, pc::PollKind kind) override;
+  void timePassed(pc::Machine& machine) override;
+  void waitUntil(pc::Machine& machine, uint64_t until) override;
+  void playTone(pc::Machine&, const pc::Tone&) override {}  // a terminal has no speaker; the notes keep their time
+  void promptStarted(pc::Machine&) override {}
+  void programEnding(pc::Machine& machine) override;
+
+  // Gives the terminal back (the teardown order is in tty.hpp), then
+  // prints what the program wrote to standard error meanwhile. When a
+  // termination signal ended the program, the process then dies by that
+  // signal, as a shell expects. Safe to call more than once.
+  void shutdown();
+
+  // The signal that ended the program (SIGINT, SIGTERM, SIGHUP), or 0.
+  int exitSignal() const { return exitSignal_; }
+
+ private:
+  struct QueuedKey {
+    pc::KeyWord word;
+    uint8_t modifiers = 0;  // shift-flag bits that go with this key alone
+  };
+  enum class Notice : uint8_t { None, TooSmall, Graphics };
+
+  uint64_t wallMicros() const;
+  std::string setupString(bool withQueries) const;
+  std::string restoreString() const;
+  void handleSignals(pc::Machine* machine);
+  void resume();
+  void pumpInput(pc::Machine& machine);
+  void handleEvent(pc::Machine& machine, const InputEvent& event);
+  void handleKey(pc::Machine& machine, const KeyEvent& key);
+  void handleMouse(pc::Machine& machine, const MouseEvent& mouse);
+  void updateHeld(pc::Machine& machine);
+  void enableKitty();
+  void finishQueries();
+  bool deliverLive(pc::Machine& machine);
+  bool stepScript(pc::Machine& machine, pc::PollKind kind);
+  bool scriptRunning() const { return next_ < options_.script.size(); }
+  void present(pc::Machine& machine, bool force);
+  void showNotice(Notice kind, const std::string& text);
+  bool screenChanged(pc::Machine& machine);
+  uint64_t blockTimeout(pc::Machine& machine, uint64_t limitMicros) const;
+  void block(pc::Machine& machine, uint64_t limitMicros);
+
+  TerminalOptions options_;
+  TerminalSettings settings_;
+  TtySession tty_;
+  FrameEncoder encoder_;
+  InputParser parser_;
+  std::string out_;
+  std::vector<uint8_t> inBytes_;
+  std::vector<InputEvent> events_;
+  uint64_t origin_;  // steady-clock time of construction
+
+  // Terminal geometry and what is on it.
+  int rows_ = 25;
+  int columns_ = 80;
+  Notice notice_ = Notice::None;
+  std::string noticeText_;
+  uint64_t lastPresent_ = 0;
+  bool presentedOnce_ = false;
+  bool hasBlink_ = false;
+  std::vector<uint8_t> lastCells_;  // the text page at the last look, to tell a drawing program from an idle one
+  // What the last text frame was made from, so that a present with
+  // nothing new costs no frame at all.
+  struct FrameSource {
+    std::vector<uint8_t> cells;
+    int cursorRow = -1, cursorColumn = -1;
+    bool cursorVisible = false;
+    uint8_t cursorStart = 0, cursorEnd = 0;
+    bool pointerVisible = false;
+    bool pointerSoftware = true;
+    int pointerX = 0, pointerY = 0;
+    uint16_t screenMask = 0, cursorMask = 0;
+    bool blinkOn = false;
+    bool operator==(const FrameSource&) const = default;
+  };
+  FrameSource lastSource_;
+  int emptyPolls_ = 0;
+
+  // Modes and queries.
+  bool mouseOn_ = false;
+  bool kittyOn_ = false;
+  bool modifyOtherKeysOn_ = false;
+  bool queriesPending_ = true;
+  bool kittyAnswered_ = false;
+  uint64_t queryDeadline_ = 0;
+
+  // Input waiting for the BIOS buffer.
+  std::deque<QueuedKey> liveKeys_;
+  std::deque<pc::KeyWord> pasteKeys_;
+  bool lastPushHadModifiers_ = false;
+  uint8_t heldKeys_ = 0;  // kitty: the modifier keys down, one bit per ModifierKey
+  uint8_t buttons_ = 0;   // mouse buttons down, driver bits
+  std::optional<uint64_t> hostKeyAt_;  // when Ctrl+] was last pressed
+
+  // The script.
+  size_t next_ = 0;
+  bool armed_ = false;
+  bool afterWait_ = false;
+  uint64_t anchor_ = 0;  // wall time of the last delivery
+  uint64_t due_ = 0;
+  bool started_ = false;
+
+  int exitSignal_ = 0;
+  bool shutDown_ = false;
+};
+
+}  // namespace terminal
