@@ -1,0 +1,242 @@
+// The terminal frontend as a person meets it: the demo program runs in a
+// tmux pane; the test types with send-keys, reads the screen with
+// capture-pane, and checks afterwards that the terminal was given back
+// (the alternate screen left, line editing and echo on again).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr auto kPatience = 8s;  // how long the screen may take to show what is expected
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return out;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+std::string quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool tmuxAvailable() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+
+// One tmux server of its own per test, with the demo in its only pane. The
+// pane's shell records the demo's exit status and `stty -a` once it ends,
+// then stays, so the pane can still be read.
+class TmuxPane {
+ public:
+  TmuxPane(const std::string& name, int columns, int rows, const std::string& demoArgs) {
+    dir_ = fs::temp_directory_path() / ("sk-terminal-e2e-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    socket_ = "sk-e2e-" + std::to_string(::getpid()) + "-" + name;
+    std::ofstream script(dir_ / "run.sh");
+    script << "export LANG=C.UTF-8 TERM=screen\n"
+           << "unset COLORTERM LC_ALL LC_CTYPE SK_COLOURS SK_CHARSET\n"
+           << quote(TERMINAL_DEMO) << " " << demoArgs << " 2>" << quote((dir_ / "stderr").string()) << "\n"
+           << "echo $? >" << quote((dir_ / "status.tmp").string()) << "\n"
+           << "stty -a >" << quote((dir_ / "stty").string()) << "\n"
+           << "mv " << quote((dir_ / "status.tmp").string()) << " " << quote((dir_ / "status").string()) << "\n"
+           << "exec sleep 600\n";
+    script.close();
+    tmux("new-session -d -s t -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+         quote("sh " + (dir_ / "run.sh").string()));
+  }
+  ~TmuxPane() {
+    tmux("kill-server");
+    fs::remove_all(dir_);
+  }
+
+  std::string tmux(const std::string& args) const {
+    return run("tmux -L " + quote(socket_) + " -f /dev/null " + args + " 2>&1");
+  }
+  void keys(const std::string& names) const { tmux("send-keys -t t " + names); }
+  void literal(const std::string& text) const { tmux("send-keys -t t -l " + quote(text)); }
+  std::string screen() const { return tmux("capture-pane -p -t t"); }
+  std::string format(const std::string& f) const {
+    std::string s = tmux("display-message -p -t t " + quote(f));
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+  }
+
+  // Waits until the screen shows `text`; false (with the screen in
+  // `last`) if it does not within kPatience.
+  bool waitFor(const std::string& text, std::string* last = nullptr) const {
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    std::string s;
+    do {
+      s = screen();
+      if (s.find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < until);
+    if (last != nullptr) *last = s;
+    return false;
+  }
+
+  // The demo's exit status once it has ended, or -1.
+  int waitForExit() const {
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    do {
+      if (fs::exists(dir_ / "status")) return std::stoi(readFile(dir_ / "status"));
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return -1;
+  }
+
+  std::string stty() const { return readFile(dir_ / "stty"); }
+  std::string stderrText() const { return readFile(dir_ / "stderr"); }
+
+  // The demo's process id (the pane's shell's child).
+  std::string demoPid() const {
+    const std::string shell = format("#{pane_pid}");
+    std::string pid = run("pgrep -P " + shell + " terminal_demo");
+    while (!pid.empty() && (pid.back() == '\n')) pid.pop_back();
+    return pid;
+  }
+
+ private:
+  fs::path dir_;
+  std::string socket_;
+};
+
+#define REQUIRE_TMUX() \
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed (./go deps installs it)"
+
+void expectRestored(const TmuxPane& pane) {
+  EXPECT_EQ(pane.format("#{alternate_on}"), "0") << "the alternate screen was not left";
+  const std::string stty = pane.stty();
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+  EXPECT_EQ(stty.find("-echo "), std::string::npos) << stty;
+  EXPECT_EQ(stty.find("-isig"), std::string::npos) << stty;
+  EXPECT_EQ(stty.find("-icrnl"), std::string::npos) << stty;
+  EXPECT_EQ(pane.screen().find("Terminal frontend"), std::string::npos) << "the program's screen is still shown";
+}
+
+TEST(TerminalEndToEnd, ShowsTheScreenEchoesKeysAndMouseAndRestoresTheTerminal) {
+  REQUIRE_TMUX();
+  TmuxPane pane("main", 100, 30, "");
+  std::string last;
+  ASSERT_TRUE(pane.waitFor("Type keys; Esc ends.", &last)) << last;
+  const std::string s = pane.screen();
+  EXPECT_NE(s.find("\u2554\u2550\u2550"), std::string::npos) << s;  // ╔══ in CP437 C9h CDh
+  EXPECT_NE(s.find("Terminal frontend"), std::string::npos) << s;
+  EXPECT_NE(s.find("\u263A\u263B\u2665\u2666\u2663\u2660 \u2591\u2592\u2593\u2588"), std::string::npos) << s;
+  // Codes 0-31 of the code grid: code 0 blank, the rest as their glyphs.
+  EXPECT_NE(s.find("  \u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9\u2642\u2640\u266A\u266B"),
+            std::string::npos)
+      << s;
+  EXPECT_EQ(pane.format("#{alternate_on}"), "1");
+  // The screen is centred: 80 x 25 in 100 x 30 starts at column 11, row 3.
+  EXPECT_NE(s.find("\n          \u2554"), std::string::npos) << s;
+
+  pane.keys("a b");
+  EXPECT_TRUE(pane.waitFor("Typed:  ab", &last)) << last;
+  EXPECT_TRUE(pane.waitFor("char 98 scan 48", &last)) << last;
+  // The cursor follows the text: column 8 + 2 of the screen, row 12.
+  EXPECT_EQ(pane.format("#{cursor_x},#{cursor_y}"), "20,14");
+  pane.keys("M-f");
+  EXPECT_TRUE(pane.waitFor("char 0 scan 33", &last)) << last;
+  pane.keys("F1");
+  EXPECT_TRUE(pane.waitFor("char 0 scan 59", &last)) << last;
+  pane.keys("C-Right");
+  EXPECT_TRUE(pane.waitFor("char 0 scan 116 flags 24", &last)) << last;  // Ctrl shown while the key waited
+  pane.keys("S-Tab");
+  EXPECT_TRUE(pane.waitFor("char 0 scan 15", &last)) << last;
+  pane.keys("C-a");
+  EXPECT_TRUE(pane.waitFor("char 1 scan 30", &last)) << last;
+  // A click at terminal cell (row 10, column 25) is the screen's row 8,
+  // column 15.
+  pane.literal("\x1b[<0;25;10M");
+  EXPECT_TRUE(pane.waitFor("row 8 col 15 buttons 1", &last)) << last;
+  pane.literal("\x1b[<0;25;10m");
+  EXPECT_TRUE(pane.waitFor("row 8 col 15 buttons 0", &last)) << last;
+
+  pane.keys("Escape");
+  EXPECT_EQ(pane.waitForExit(), 0);
+  expectRestored(pane);
+  EXPECT_EQ(pane.stderrText(), "");
+}
+
+TEST(TerminalEndToEnd, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  REQUIRE_TMUX();
+  TmuxPane pane("small", 60, 20, "");
+  std::string last;
+  ASSERT_TRUE(pane.waitFor("Make the window larger", &last)) << last;
+  EXPECT_NE(pane.screen().find("needs 80 x 25"), std::string::npos);
+  pane.keys("x");  // the program keeps running meanwhile
+  pane.tmux("resize-window -t t -x 90 -y 27");
+  EXPECT_TRUE(pane.waitFor("Type keys; Esc ends.", &last)) << last;
+  EXPECT_TRUE(pane.waitFor("Typed:  x", &last)) << last;
+  EXPECT_EQ(pane.screen().find("Make the window larger"), std::string::npos);
+  pane.keys("Escape");
+  EXPECT_EQ(pane.waitForExit(), 0);
+  expectRestored(pane);
+}
+
+TEST(TerminalEndToEnd, TerminationSignalRestoresTheTerminalAndEndsByTheSignal) {
+  REQUIRE_TMUX();
+  TmuxPane pane("sigterm", 100, 30, "");
+  std::string last;
+  ASSERT_TRUE(pane.waitFor("Type keys; Esc ends.", &last)) << last;
+  const std::string pid = pane.demoPid();
+  ASSERT_FALSE(pid.empty());
+  run("kill -TERM " + pid);
+  EXPECT_EQ(pane.waitForExit(), 128 + 15);
+  expectRestored(pane);
+}
+
+TEST(TerminalEndToEnd, KeyScriptPlaysFirstThenLiveInputFollows) {
+  REQUIRE_TMUX();
+  TmuxPane pane("script", 100, 30, "--keys=" + quote("xy{wait 100}{Alt+F}"));
+  std::string last;
+  ASSERT_TRUE(pane.waitFor("Typed:  xy", &last)) << last;
+  EXPECT_TRUE(pane.waitFor("char 0 scan 33", &last)) << last;
+  pane.keys("z");
+  EXPECT_TRUE(pane.waitFor("Typed:  xyz", &last)) << last;
+  // The host quit key: Ctrl+] twice.
+  pane.keys("C-] C-]");
+  EXPECT_EQ(pane.waitForExit(), 0);
+  expectRestored(pane);
+}
+
+TEST(TerminalEndToEnd, ScriptEndEndsTheProgram) {
+  REQUIRE_TMUX();
+  TmuxPane pane("end", 100, 30, "--keys=" + quote("ab{end}"));
+  EXPECT_EQ(pane.waitForExit(), 0);
+  expectRestored(pane);
+}
+
+}  // namespace
