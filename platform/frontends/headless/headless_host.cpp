@@ -1,5 +1,6 @@
 #include "platform/frontends/headless/headless_host.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,8 @@ namespace {
 constexpr uint64_t kMicrosPerMs = 1000;
 // An event falls due this long after the one before it was delivered.
 constexpr uint64_t kEventGapMicros = 30 * kMicrosPerMs;
+// How long a program answered by answerPrompts may wait without a prompt.
+constexpr uint64_t kIdleLimitMicros = 600 * pc::kMicrosPerSecond;
 // The host presents at most this often while the program waits or spends
 // time, as a 60 Hz monitor would.
 constexpr uint64_t kFrameMicros = pc::kMicrosPerSecond / 60;
@@ -88,6 +91,7 @@ void HeadlessHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   if (!started_) {
     started_ = true;
     anchor_ = machine.config().startMicros;
+    lastActivity_ = anchor_;
   }
   present(machine, true);
   if (ended_) endOfScript();
@@ -108,6 +112,7 @@ void HeadlessHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
       armed_ = false;
       ++next_;
       anchor_ = machine.clock().now();
+      lastActivity_ = anchor_;
       afterWait_ = false;
       return;
     }
@@ -137,6 +142,17 @@ void HeadlessHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
     }
     armed_ = true;
     machine.clock().advanceTo(due_);
+    return;
+  }
+  if (options_.answerPrompts) {
+    // Nothing to deliver until the next prompt: time passes as it would
+    // for a person looking at the screen.
+    const uint64_t now = machine.clock().now();
+    if (now - lastActivity_ > kIdleLimitMicros) {
+      std::fprintf(stderr, "%s: no key prompt for ten minutes; ending\n", options_.programName.c_str());
+      endOfScript();
+    }
+    machine.clock().advance(kEventGapMicros);
     return;
   }
   endOfScript();
@@ -181,6 +197,15 @@ void HeadlessHost::playTone(pc::Machine&, const pc::Tone& tone) {
 }
 
 void HeadlessHost::promptStarted(pc::Machine& machine) {
+  lastActivity_ = machine.clock().now();
+  if (options_.answerPrompts) {
+    // The answer goes after the item that is armed, if any, so it is the
+    // next key the program sees; the usual timing rules deliver it.
+    constexpr pc::KeyWord kSpace{' ', 0x39};
+    const size_t at = std::min(next_ + (armed_ ? 1 : 0), options_.script.size());
+    options_.script.insert(options_.script.begin() + static_cast<std::ptrdiff_t>(at),
+                           ScriptEvent{KeyEvent{kSpace, 0}, "{Space} (answering a prompt)", {}});
+  }
   if (!options_.dumpPrompts) return;
   writeDump(machine, promptName(++prompts_));
 }

@@ -61,6 +61,11 @@ struct HeadlessOptions {
   std::optional<std::filesystem::path> dumpDir;
   bool dumpPrompts = false;  // prompt-001, prompt-002, ... at every key prompt
   bool keepFrames = false;   // keep the frames presented (see frames())
+  // Answer every key prompt with a Space, as a person paging through would
+  // (showplot's --pictures). The script running out then does not end the
+  // program; a program that waits for ten minutes of virtual time without
+  // a prompt is ended, with a line on standard error.
+  bool answerPrompts = false;
   std::function<void(const pc::Tone&)> toneSink;  // hears every tone; none: silence
   std::string programName = "showkit";            // for messages
 };
@@ -144,6 +149,7 @@ class HeadlessHost : public pc::Host {
   bool afterWait_ = false;  // the next event follows a wait: no extra delay
   uint64_t due_ = 0;        // due time of the armed item
   int prompts_ = 0;
+  uint64_t lastActivity_ = 0;  // the last delivery or prompt, for answerPrompts' idle limit
   std::optional<uint64_t> lastPresent_;
   std::vector<Frame> frames_;
   const pc::GraphicsSurface* lastSurface_ = nullptr;

@@ -150,6 +150,7 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
     h.script = std::move(script);
     h.dumpDir = options.pictures ? options.pictures : options.dumpDir;
     h.dumpPrompts = options.dumpPrompts || options.pictures.has_value();
+    h.answerPrompts = options.pictures.has_value();
     h.programName = info.name;
     host = std::make_unique<headless::HeadlessHost>(std::move(h));
   } else {
