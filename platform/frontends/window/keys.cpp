@@ -1,0 +1,147 @@
+#include "platform/frontends/window/keys.hpp"
+
+#include <SDL_keycode.h>
+
+#include "platform/pc/bios_data.hpp"
+#include "platform/pc/cp437.hpp"
+
+namespace window {
+namespace {
+
+// One Unicode scalar from UTF-8, advancing `at`; nullopt for a malformed
+// sequence (its first byte is skipped).
+std::optional<char32_t> nextScalar(std::string_view s, size_t& at) {
+  const auto b0 = static_cast<uint8_t>(s[at]);
+  int extra = 0;
+  char32_t c = 0;
+  if (b0 < 0x80) {
+    ++at;
+    return b0;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    extra = 1;
+    c = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2;
+    c = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3;
+    c = b0 & 0x07;
+  } else {
+    ++at;
+    return std::nullopt;
+  }
+  if (at + static_cast<size_t>(extra) >= s.size()) {
+    ++at;
+    return std::nullopt;
+  }
+  for (int i = 1; i <= extra; ++i) {
+    const auto b = static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
+    if ((b & 0xC0) != 0x80) {
+      ++at;
+      return std::nullopt;
+    }
+    c = (c << 6) | (b & 0x3F);
+  }
+  at += static_cast<size_t>(extra) + 1;
+  return c;
+}
+
+}  // namespace
+
+std::optional<pc::PcKey> pcKeyFor(SDL_Keycode key, bool numLock) {
+  using pc::PcKey;
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<PcKey>(static_cast<int>(PcKey::A) + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) {
+    return static_cast<PcKey>(static_cast<int>(PcKey::Digit0) + (key - SDLK_0));
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<PcKey>(static_cast<int>(PcKey::F1) + (key - SDLK_F1));
+  switch (key) {
+    case SDLK_BACKQUOTE: return PcKey::Grave;
+    case SDLK_MINUS: return PcKey::Minus;
+    case SDLK_EQUALS: return PcKey::Equals;
+    case SDLK_LEFTBRACKET: return PcKey::LeftBracket;
+    case SDLK_RIGHTBRACKET: return PcKey::RightBracket;
+    case SDLK_BACKSLASH: return PcKey::Backslash;
+    case SDLK_SEMICOLON: return PcKey::Semicolon;
+    case SDLK_QUOTE: return PcKey::Quote;
+    case SDLK_COMMA: return PcKey::Comma;
+    case SDLK_PERIOD: return PcKey::Period;
+    case SDLK_SLASH: return PcKey::Slash;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return PcKey::Enter;
+    case SDLK_ESCAPE: return PcKey::Escape;
+    case SDLK_TAB: return PcKey::Tab;
+    case SDLK_BACKSPACE: return PcKey::Backspace;
+    case SDLK_SPACE: return PcKey::Space;
+    case SDLK_UP: return PcKey::Up;
+    case SDLK_DOWN: return PcKey::Down;
+    case SDLK_LEFT: return PcKey::Left;
+    case SDLK_RIGHT: return PcKey::Right;
+    case SDLK_HOME: return PcKey::Home;
+    case SDLK_END: return PcKey::End;
+    case SDLK_PAGEUP: return PcKey::PgUp;
+    case SDLK_PAGEDOWN: return PcKey::PgDn;
+    case SDLK_INSERT: return PcKey::Ins;
+    case SDLK_DELETE: return PcKey::Del;
+    default: break;
+  }
+  if (numLock) return std::nullopt;  // the keypad types digits
+  switch (key) {
+    case SDLK_KP_8: return PcKey::Up;
+    case SDLK_KP_2: return PcKey::Down;
+    case SDLK_KP_4: return PcKey::Left;
+    case SDLK_KP_6: return PcKey::Right;
+    case SDLK_KP_7: return PcKey::Home;
+    case SDLK_KP_1: return PcKey::End;
+    case SDLK_KP_9: return PcKey::PgUp;
+    case SDLK_KP_3: return PcKey::PgDn;
+    case SDLK_KP_0: return PcKey::Ins;
+    case SDLK_KP_PERIOD: return PcKey::Del;
+    default: return std::nullopt;
+  }
+}
+
+bool typesText(pc::PcKey key) {
+  using pc::PcKey;
+  return static_cast<int>(key) <= static_cast<int>(PcKey::Slash) || key == PcKey::Space;
+}
+
+pc::Modifiers modifiersOf(uint16_t sdlMod) {
+  pc::Modifiers m;
+  m.shift = (sdlMod & KMOD_SHIFT) != 0;
+  m.ctrl = (sdlMod & KMOD_CTRL) != 0;
+  m.alt = (sdlMod & KMOD_ALT) != 0;
+  return m;
+}
+
+uint8_t heldBits(uint16_t sdlMod) {
+  uint8_t bits = 0;
+  if (sdlMod & KMOD_LSHIFT) bits |= pc::shift::kLeftShift;
+  if (sdlMod & KMOD_RSHIFT) bits |= pc::shift::kRightShift;
+  if (sdlMod & KMOD_CTRL) bits |= pc::shift::kCtrl;
+  if (sdlMod & KMOD_ALT) bits |= pc::shift::kAlt;
+  return bits;
+}
+
+std::vector<pc::KeyWord> keysForText(std::string_view utf8) {
+  std::vector<pc::KeyWord> keys;
+  size_t at = 0;
+  while (at < utf8.size()) {
+    const auto c = nextScalar(utf8, at);
+    if (!c) continue;
+    const auto code = pc::unicodeToCp437(*c);
+    if (!code) continue;
+    if (const auto key = pc::keyForCharacter(*code)) {
+      pc::Modifiers m;
+      m.shift = key->second;
+      if (const auto word = pc::translate(key->first, m)) {
+        keys.push_back(*word);
+        continue;
+      }
+    }
+    keys.push_back(pc::KeyWord{*code, 0});
+  }
+  return keys;
+}
+
+}  // namespace window

@@ -1,0 +1,496 @@
+#include "platform/frontends/window/window_host.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <variant>
+
+#include "platform/frontends/audio/sdl_audio.hpp"
+#include "platform/frontends/image/text_render.hpp"
+#include "platform/frontends/window/keys.hpp"
+#include "platform/graphics/modes.hpp"
+#include "platform/pc/exit.hpp"
+#include "platform/pc/keymap.hpp"
+#include "platform/pc/machine.hpp"
+
+namespace window {
+namespace {
+
+// At most about 60 frames a second, as a monitor shows them.
+constexpr uint64_t kFrameMicros = 16'667;
+// Empty polls in a row, with nothing drawn in between, after which the
+// program is taken to be waiting for input and the host blocks.
+constexpr int kIdlePolls = 3;
+// No block lasts longer than this, whatever else is due.
+constexpr uint64_t kMaxBlockMicros = 250'000;
+constexpr uint64_t kMicrosPerMs = 1000;
+// Script timing, as in the headless frontend.
+constexpr uint64_t kScriptGapMicros = 30 * kMicrosPerMs;
+// Keys typed faster than the program reads them wait here.
+constexpr size_t kMaxLiveKeys = 256;
+
+constexpr uint8_t kLeftButton = 0x01;
+constexpr uint8_t kRightButton = 0x02;
+constexpr uint8_t kMiddleButton = 0x04;
+
+// The window sizes offered at start, largest first: 4:3 multiples of 640x480.
+constexpr int kBaseWidth = 640;
+constexpr int kBaseHeight = 480;
+constexpr int kSizeSteps[] = {4, 3, 2};  // x half: 2x, 1.5x, 1x
+constexpr double kDesktopShare = 0.85;
+
+uint64_t hostMicros() {
+  static const auto origin = std::chrono::steady_clock::now();
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - origin).count());
+}
+
+// SDL_WaitEventTimeout counts milliseconds; round up so that a wait never
+// ends just before what it waits for.
+int timeoutMs(uint64_t micros) {
+  const uint64_t ms = (micros + kMicrosPerMs - 1) / kMicrosPerMs;
+  return static_cast<int>(std::clamp<uint64_t>(ms, 1, kMaxBlockMicros / kMicrosPerMs));
+}
+
+bool initVideo(std::string* why) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why) *why = std::string("no display for a window: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void quitVideo() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+}  // namespace
+
+bool windowAvailable(std::string* why) {
+  const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!initVideo(why)) return false;
+  if (SDL_GetNumVideoDisplays() < 1) {
+    if (why) *why = "no display for a window";
+    if (!wasUp) quitVideo();
+    return false;
+  }
+  if (!wasUp) quitVideo();
+  return true;
+}
+
+WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {
+  // Nearest-neighbour scaling, and no waiting for the monitor's refresh:
+  // frames are paced here.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  std::string why;
+  if (!initVideo(&why)) throw WindowError(why);
+  int w = options_.width;
+  int h = options_.height;
+  if (w <= 0 || h <= 0) {
+    w = kBaseWidth;
+    h = kBaseHeight;
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      for (int step : kSizeSteps) {
+        const int sw = kBaseWidth * step / 2;
+        const int sh = kBaseHeight * step / 2;
+        if (sw <= desktop.w * kDesktopShare && sh <= desktop.h * kDesktopShare) {
+          w = sw;
+          h = sh;
+          break;
+        }
+      }
+    }
+  }
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!window_ || !renderer_) {
+    const std::string error = std::string("cannot open a window: ") + SDL_GetError();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    quitVideo();
+    throw WindowError(error);
+  }
+  SDL_SetWindowMinimumSize(window_, kBaseWidth / 4, kBaseHeight / 4);
+  SDL_StartTextInput();
+  if (options_.sound) sound_.add(std::make_unique<audio::SdlAudioSink>());
+  exposed_ = true;
+}
+
+WindowHost::~WindowHost() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  quitVideo();
+}
+
+// --- presenting --------------------------------------------------------------
+
+Rect WindowHost::shownArea() const {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  return letterbox(ow, oh);
+}
+
+void WindowHost::windowPosition(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
+
+WindowHost::FrameKey WindowHost::keyFor(pc::Machine& machine, uint64_t wall) const {
+  FrameKey k;
+  SDL_GetRendererOutputSize(renderer_, &k.outputW, &k.outputH);
+  if (const pc::GraphicsSurface* s = machine.graphics()) {
+    k.graphics = true;
+    k.surface = s;
+    k.generation = s->generation;
+    k.blinking = std::find(s->blinks.begin(), s->blinks.end(), true) != s->blinks.end();
+    k.blink = k.blinking && blinkLit(wall);
+    return k;
+  }
+  const pc::TextView v = machine.textView();
+  k.cells.assign(v.cells.begin(), v.cells.end());
+  k.columns = v.columns;
+  k.rows = v.rows;
+  k.cursorRow = v.cursorRow;
+  k.cursorColumn = v.cursorColumn;
+  k.cursorStart = v.cursorStart;
+  k.cursorEnd = v.cursorEnd;
+  k.cursorVisible = v.cursorVisible;
+  k.cursor = v.cursorVisible && cursorLit(wall);
+  // Only a page with blinking cells changes with the blink phase.
+  constexpr uint8_t kBlinkBit = 0x80;
+  for (size_t i = 1; i < k.cells.size() && !k.blinking; i += 2) k.blinking = (k.cells[i] & kBlinkBit) != 0;
+  k.blink = k.blinking && blinkLit(wall);
+  const pc::MouseDriver::Pointer p = machine.mouse().pointer();
+  k.pointer = p.visible && p.softwareCursor && machine.mouseInstalled();
+  if (k.pointer) {
+    k.pointerX = p.x;
+    k.pointerY = p.y;
+  }
+  return k;
+}
+
+void WindowHost::upload(const uint8_t* indices, int width, int height, const Lut& lut) {
+  if (width <= 0 || height <= 0) return;
+  if (!texture_ || textureW_ != width || textureH_ != height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    textureW_ = texture_ ? width : 0;
+    textureH_ = texture_ ? height : 0;
+    if (!texture_) return;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  convertPicture(std::span<const uint8_t>(indices, static_cast<size_t>(width) * static_cast<size_t>(height)), width,
+                 height, lut, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch) / sizeof(uint32_t));
+  SDL_UnlockTexture(texture_);
+}
+
+void WindowHost::draw(pc::Machine& machine, uint64_t wall) {
+  if (const pc::GraphicsSurface* s = machine.graphics()) {
+    const bool blinks = std::find(s->blinks.begin(), s->blinks.end(), true) != s->blinks.end();
+    upload(s->pixels.data(), s->width, s->height, surfaceLut(*s, !blinks || blinkLit(wall)));
+  } else {
+    const pc::TextView v = machine.textView();
+    image::RenderOptions o;
+    o.blinkVisible = blinkLit(wall);
+    o.drawCursor = cursorLit(wall);
+    const pc::MouseDriver::Pointer p = machine.mouse().pointer();
+    if (p.visible && p.softwareCursor && machine.mouseInstalled() && v.columns > 0) {
+      const int cellWidth = std::max(kDriverTextWidth / v.columns, 1);
+      o.pointer = image::PointerOverlay{p.y / kDriverRowHeight, p.x / cellWidth, &machine.mouse()};
+    }
+    const image::IndexedImage picture = image::renderTextScreen(v, o);
+    upload(picture.pixels.data(), picture.width, picture.height, paletteLut(picture.palette));
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer_);
+  if (texture_) {
+    const Rect r = shownArea();
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer_);
+  ++frames_;
+}
+
+void WindowHost::present(pc::Machine& machine, bool force) {
+  const uint64_t wall = hostMicros();
+  if (!force && presentedOnce_ && wall - lastPresent_ < kFrameMicros) return;
+  FrameKey key = keyFor(machine, wall);
+  if (!exposed_ && presentedOnce_ && key == last_) return;
+  draw(machine, wall);
+  last_ = std::move(key);
+  presentedOnce_ = true;
+  exposed_ = false;
+  lastPresent_ = wall;
+}
+
+bool WindowHost::readFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
+  // The back buffer is undefined after a present, so the frame is drawn
+  // again (without presenting) and read from there.
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (width <= 0 || height <= 0) return false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer_);
+  if (texture_) {
+    const Rect r = shownArea();
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  }
+  pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                              width * static_cast<int>(sizeof(uint32_t))) == 0;
+}
+
+// --- input ---------------------------------------------------------------------
+
+void WindowHost::handleMouse(pc::Machine& machine, int x, int y) {
+  // Window coordinates to the renderer's output, which differ on screens
+  // that scale windows.
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (ww > 0 && wh > 0) {
+    x = static_cast<int>(static_cast<long>(x) * ow / ww);
+    y = static_cast<int>(static_cast<long>(y) * oh / wh);
+  }
+  const Rect shown = shownArea();
+  DriverPoint p;
+  if (const pc::GraphicsSurface* s = machine.graphics()) {
+    const auto info = graphics::modeInfo(s->mode);
+    p = graphicsPointer(x, y, shown, info ? info->mouseWidth : s->width, info ? info->mouseHeight : s->height);
+  } else {
+    const pc::TextView v = machine.textView();
+    p = textPointer(x, y, shown, v.columns, v.rows);
+  }
+  machine.mouse().hostMove(p.x, p.y);
+}
+
+void WindowHost::handle(pc::Machine& machine, const SDL_Event& e) {
+  const bool mouse = options_.mouse && machine.mouseInstalled() && !scriptRunning();
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        exposed_ = true;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const uint16_t mod = SDL_GetModState();
+      if (!scriptRunning()) machine.keyboard().setHeld(heldBits(mod));
+      if (e.type == SDL_KEYUP) break;
+      suppressText_ = false;
+      const auto key = pcKeyFor(e.key.keysym.sym, (mod & KMOD_NUM) != 0);
+      if (!key) break;
+      const pc::Modifiers m = modifiersOf(mod);
+      if (typesText(*key) && !m.ctrl && !m.alt) break;  // its character comes as text
+      if (typesText(*key)) suppressText_ = true;
+      if (const auto word = pc::translate(*key, m); word && liveKeys_.size() < kMaxLiveKeys) liveKeys_.push_back(*word);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (suppressText_) {
+        suppressText_ = false;
+        break;
+      }
+      for (const pc::KeyWord& k : keysForText(e.text.text)) {
+        if (liveKeys_.size() < kMaxLiveKeys) liveKeys_.push_back(k);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouse) handleMouse(machine, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (!mouse) break;
+      handleMouse(machine, e.button.x, e.button.y);
+      const uint8_t bit = e.button.button == SDL_BUTTON_LEFT    ? kLeftButton
+                          : e.button.button == SDL_BUTTON_RIGHT ? kRightButton
+                          : e.button.button == SDL_BUTTON_MIDDLE ? kMiddleButton
+                                                                 : uint8_t{0};
+      buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? static_cast<uint8_t>(buttons_ | bit)
+                                               : static_cast<uint8_t>(buttons_ & ~bit);
+      machine.mouse().hostButtons(buttons_);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowHost::pump(pc::Machine& machine) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e) == 1) handle(machine, e);
+}
+
+bool WindowHost::deliverLive(pc::Machine& machine) {
+  if (scriptRunning()) return false;
+  bool any = false;
+  while (!liveKeys_.empty() && machine.keyboard().push(liveKeys_.front())) {
+    liveKeys_.pop_front();
+    any = true;
+  }
+  return any;
+}
+
+bool WindowHost::stepScript(pc::Machine& machine, pc::PollKind kind) {
+  using namespace headless;
+  const auto& script = options_.script;
+  if (armed_) {
+    if (hostMicros() < due_) return false;
+    const ScriptEvent& event = script[next_];
+    if (std::holds_alternative<WaitEvent>(event.what)) {
+      armed_ = false;
+      ++next_;
+      anchor_ = due_;
+      afterWait_ = true;
+    } else {
+      if (const auto* key = std::get_if<headless::KeyEvent>(&event.what)) {
+        if (!machine.keyboard().pushWithModifiers(key->key, key->modifiers)) return false;  // full: later
+      } else if (const auto* hold = std::get_if<HoldEvent>(&event.what)) {
+        machine.keyboard().setHeld(hold->held);
+      } else if (const auto* m = std::get_if<headless::MouseEvent>(&event.what)) {
+        machine.mouse().hostMove(m->x(), m->y());
+        machine.mouse().hostButtons(m->buttonsAfter(machine.mouse().buttons()));
+      }
+      armed_ = false;
+      ++next_;
+      anchor_ = hostMicros();
+      afterWait_ = false;
+      return true;
+    }
+  }
+  // A key still waits: the program is about to read it.
+  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) return false;
+  while (next_ < script.size()) {
+    const ScriptEvent& event = script[next_];
+    if (std::holds_alternative<DumpEvent>(event.what)) {
+      ++next_;  // the window has the screen in front of the user: dumps are not written
+      continue;
+    }
+    if (std::holds_alternative<EndEvent>(event.what)) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
+    if (const auto* wait = std::get_if<WaitEvent>(&event.what)) {
+      due_ = anchor_ + wait->ms * kMicrosPerMs;
+    } else {
+      due_ = anchor_ + (afterWait_ ? 0 : kScriptGapMicros);
+    }
+    armed_ = true;
+    return false;
+  }
+  return false;
+}
+
+void WindowHost::throwIfClosed() const {
+  if (quit_) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
+}
+
+// --- blocking ----------------------------------------------------------------------
+
+uint64_t WindowHost::nextDue(pc::Machine& machine, uint64_t wall) const {
+  uint64_t due = wall + kMaxBlockMicros;
+  // The next blink of what is on the screen.
+  if (last_.cursorVisible) due = std::min(due, nextPhaseChange(wall, kCursorHalfMicros));
+  if (last_.blinking) due = std::min(due, nextPhaseChange(wall, kBlinkHalfMicros));
+  // The next clock tick, which programs that time themselves wait for.
+  if (machine.clock().kind() == pc::Clock::Kind::Real) {
+    const uint64_t t = machine.clock().wallNow();
+    due = std::min(due, wall + (pc::Clock::nextTickAfter(t) - t));
+  }
+  if (armed_) due = std::min(due, std::max(due_, wall));
+  return due;
+}
+
+void WindowHost::block(pc::Machine& machine, uint64_t untilWall) {
+  const uint64_t start = hostMicros();
+  if (untilWall > start) SDL_WaitEventTimeout(nullptr, timeoutMs(untilWall - start));
+  // On a virtual clock the time blocked passes for the program too.
+  if (machine.clock().kind() == pc::Clock::Kind::Virtual) machine.clock().advance(hostMicros() - start);
+}
+
+// --- the host interface ----------------------------------------------------------
+
+void WindowHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
+  pump(machine);
+  throwIfClosed();
+  bool found = false;
+  if (scriptRunning()) found = stepScript(machine, kind);
+  if (deliverLive(machine)) found = true;
+  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
+  const bool drawing = !(keyFor(machine, hostMicros()) == last_);
+  if (found || drawing) {
+    emptyPolls_ = 0;
+    present(machine, false);
+    return;
+  }
+  if (++emptyPolls_ < kIdlePolls) {
+    present(machine, false);
+    return;
+  }
+  // The program is waiting for input: show what it drew, then sleep until
+  // something can happen.
+  emptyPolls_ = 0;
+  present(machine, true);
+  block(machine, nextDue(machine, hostMicros()));
+  pump(machine);
+  throwIfClosed();
+  if (scriptRunning()) stepScript(machine, kind);
+  deliverLive(machine);
+  present(machine, false);
+}
+
+void WindowHost::timePassed(pc::Machine& machine) {
+  emptyPolls_ = 0;
+  pc::Clock& clock = machine.clock();
+  if (clock.kind() == pc::Clock::Kind::Real) {
+    const uint64_t t = clock.now();
+    if (t > clock.wallNow() + kFrameMicros) {
+      // Drawing has run ahead of the wall clock, as it would not on the PC:
+      // show it and let the wall clock catch up, so animations keep their
+      // pace.
+      present(machine, true);
+      while (clock.wallNow() < t) {
+        SDL_WaitEventTimeout(nullptr, timeoutMs(t - clock.wallNow()));
+        pump(machine);
+        deliverLive(machine);
+        present(machine, false);
+      }
+      return;
+    }
+  }
+  present(machine, false);
+}
+
+void WindowHost::waitUntil(pc::Machine& machine, uint64_t until) {
+  pc::Clock& clock = machine.clock();
+  present(machine, true);
+  for (;;) {
+    pump(machine);
+    throwIfClosed();
+    if (scriptRunning()) stepScript(machine, pc::PollKind::Keyboard);
+    deliverLive(machine);
+    present(machine, false);
+    if (clock.kind() == pc::Clock::Kind::Virtual || clock.wallNow() >= until) break;
+    const uint64_t wall = hostMicros();
+    block(machine, std::min(nextDue(machine, wall), wall + (until - clock.wallNow())));
+  }
+  clock.advanceTo(until);
+}
+
+void WindowHost::playTone(pc::Machine& machine, const pc::Tone& tone) { sound_.play(tone, machine.clock().now()); }
+
+void WindowHost::promptStarted(pc::Machine& machine) { present(machine, true); }
+
+void WindowHost::programEnding(pc::Machine& machine) { present(machine, true); }
+
+}  // namespace window
