@@ -144,7 +144,6 @@ class InputParser {
 
   ParserOptions options_;
   State state_ = State::Ground;
-  bool altPrefix_ = false;  // an ESC before a character: Alt
   std::string sequence_;    // parameter and intermediate bytes of the sequence being read
   uint8_t x10Bytes_[3] = {};
   int x10Count_ = 0;
