@@ -25,46 +25,59 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border) {
   if (!onScreen(seed.x, seed.y)) return false;
   const int w = width();
   const int h = height();
-  auto index = [w](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x); };
-  auto open = [&](int x, int y) { return visited_[index(x, y)] == 0 && pixels_[index(x, y)] != border; };
-  if (pixels_[index(seed.x, seed.y)] == border) return false;
+  const auto rowOf = [w](int y) { return static_cast<size_t>(y) * static_cast<size_t>(w); };
+  if (pixels_[rowOf(seed.y) + static_cast<size_t>(seed.x)] == border) return false;
 
   // A scanline fill: each span is grown to its full width, marked, and the
-  // runs of open pixels above and below it are queued once each.
-  pending_.push_back(seed);
+  // runs of open pixels (not yet visited, not the border) above and below
+  // it are queued once each. On the row a span was found from, only the
+  // parts beyond its parent span can hold anything new.
+  pending_.push_back(Seed{seed.x, seed.y, -1, 0, -1});
   while (!pending_.empty()) {
-    const Pixel p = pending_.back();
+    const Seed p = pending_.back();
     pending_.pop_back();
-    if (!open(p.x, p.y)) continue;
+    const uint8_t* pix = pixels_.data() + rowOf(p.y);
+    uint8_t* vis = visited_.data() + rowOf(p.y);
+    auto open = [&](int x) { return vis[x] == 0 && pix[x] != border; };
+    if (!open(p.x)) continue;
     int x0 = p.x;
     int x1 = p.x;
-    while (x0 > 0 && open(x0 - 1, p.y)) --x0;
-    while (x1 < w - 1 && open(x1 + 1, p.y)) ++x1;
-    std::fill(visited_.begin() + static_cast<std::ptrdiff_t>(index(x0, p.y)),
-              visited_.begin() + static_cast<std::ptrdiff_t>(index(x1, p.y)) + 1, uint8_t{1});
+    while (x0 > 0 && open(x0 - 1)) --x0;
+    while (x1 < w - 1 && open(x1 + 1)) ++x1;
+    std::fill(vis + x0, vis + x1 + 1, uint8_t{1});
     region_.push_back(Span{p.y, x0, x1});
+    auto scan = [&](int y, int from, int to) {
+      const uint8_t* npix = pixels_.data() + rowOf(y);
+      const uint8_t* nvis = visited_.data() + rowOf(y);
+      bool inRun = false;
+      for (int x = from; x <= to; ++x) {
+        const bool o = nvis[x] == 0 && npix[x] != border;
+        if (o && !inRun) pending_.push_back(Seed{x, y, p.y, x0, x1});
+        inRun = o;
+      }
+    };
     for (const int y : {p.y - 1, p.y + 1}) {
       if (y < 0 || y >= h) continue;
-      bool inRun = false;
-      for (int x = x0; x <= x1; ++x) {
-        const bool o = open(x, y);
-        if (o && !inRun) pending_.push_back(Pixel{x, y});
-        inRun = o;
+      if (y == p.parentY) {
+        scan(y, x0, std::min(x1, p.parentX0 - 1));
+        scan(y, std::max(x0, p.parentX1 + 1), x1);
+      } else {
+        scan(y, x0, x1);
       }
     }
   }
   return true;
 }
 
-template <typename ColourAt>
-void Graphics::paintRegion(ColourAt colourAt) {
+template <typename PaintSpan>
+void Graphics::paintRegion(PaintSpan paintSpan) {
   const auto w = static_cast<size_t>(width());
   for (const Span& s : region_) {
     const size_t row = static_cast<size_t>(s.y) * w;
-    for (int x = s.x0; x <= s.x1; ++x) {
-      pixels_[row + static_cast<size_t>(x)] = colourAt(x, s.y);
-      visited_[row + static_cast<size_t>(x)] = 0;  // ready for the next fill
-    }
+    paintSpan(s.y, s.x0, s.x1, pixels_.data() + row);
+    // Ready for the next fill.
+    std::fill(visited_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(s.x0)),
+              visited_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(s.x1)) + 1, uint8_t{0});
   }
   if (!region_.empty()) changed_ = true;
   touched();
@@ -77,7 +90,7 @@ void Graphics::paint(Coord seed, std::optional<int> colour, std::optional<int> b
   const uint8_t fill = colourOr(colour);
   const uint8_t stop = border ? mapColour(*border) : fill;
   if (!chooseRegion(s, stop)) return;
-  paintRegion([fill](int, int) { return fill; });
+  paintRegion([fill](int, int x0, int x1, uint8_t* row) { std::fill(row + x0, row + x1 + 1, fill); });
 }
 
 bool Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> border) {
@@ -117,8 +130,19 @@ bool Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> b
 
   const uint8_t stop = mapColour(border.value_or(foreground_));
   if (!chooseRegion(s, stop)) return true;
-  paintRegion([&](int x, int y) {
-    return grid[static_cast<size_t>((y % rows) * tileWidth + x % tileWidth)];
+  // Each tile row laid out across the screen's width once, so that a span
+  // is one copy. Rows past the screen's height are never reached.
+  const auto w = static_cast<size_t>(width());
+  const int usedRows = std::min(rows, height());
+  std::vector<uint8_t> across(static_cast<size_t>(usedRows) * w);
+  for (int r = 0; r < usedRows; ++r) {
+    for (size_t x = 0; x < w; ++x) {
+      across[static_cast<size_t>(r) * w + x] = grid[static_cast<size_t>(r * tileWidth) + x % static_cast<size_t>(tileWidth)];
+    }
+  }
+  paintRegion([&](int y, int x0, int x1, uint8_t* row) {
+    const uint8_t* pattern = across.data() + static_cast<size_t>(y % rows) * w;
+    std::copy(pattern + x0, pattern + x1 + 1, row + x0);
   });
   return true;
 }

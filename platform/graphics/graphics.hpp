@@ -202,8 +202,9 @@ class Graphics : public TextConsole {
 
   // Fill: the region of the seed, as spans, then painting.
   bool chooseRegion(Pixel seed, uint8_t border);
-  template <typename ColourAt>
-  void paintRegion(ColourAt colourAt);
+  // Calls paintSpan(y, x0, x1, row pixels) for each span of the region.
+  template <typename PaintSpan>
+  void paintRegion(PaintSpan paintSpan);
 
   void drawCell(int row, int column, uint8_t code);
   void putChar(uint8_t c);
@@ -226,7 +227,13 @@ class Graphics : public TextConsole {
   };
   std::vector<uint8_t> visited_;
   std::vector<Span> region_;
-  std::vector<Pixel> pending_;
+  // A pixel to grow a span from, and the span of the row it was found from
+  // (parentY -1 for the seed itself).
+  struct Seed {
+    int x, y;
+    int parentY, parentX0, parentX1;
+  };
+  std::vector<Seed> pending_;
 
   int cursorRow_ = 0;  // 0-based
   int cursorColumn_ = 0;

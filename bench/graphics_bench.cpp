@@ -1,0 +1,122 @@
+// The graphics services and the window frontend: a tiled flood fill of a
+// whole 640x480 screen, 1000 lines, 100 circles, the conversion of a frame
+// from palette indices to window pixels, and presenting a frame in a real
+// window (when there is a display: run under xvfb-run where there is none).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/frontends/window/picture.hpp"
+#include "platform/frontends/window/window_host.hpp"
+#include "platform/graphics/graphics.hpp"
+#include "platform/pc/machine.hpp"
+
+namespace {
+
+using graphics::Coord;
+
+struct Screen {
+  Screen() : machine(config(), host), g(machine) { g.setMode(12); }
+  static pc::MachineConfig config() {
+    pc::MachineConfig c;
+    c.speed = 0;
+    return c;
+  }
+  pc::NullHost host;
+  pc::Machine machine;
+  graphics::Graphics g;
+};
+
+// The demo's first fill tile of the 16-colour modes: 8 rows of four planes.
+std::string demoTile() {
+  std::string t;
+  for (int row = 0; row < 8; ++row) t += std::string("\xFF\x00\x00\xFF", 4);
+  return t;
+}
+
+void BM_FloodFillWholeScreenWithTile(benchmark::State& state) {
+  Screen s;
+  const std::string tile = demoTile();
+  for (auto _ : state) {
+    s.g.paintTile(Coord{320, 240}, tile, 15);
+    benchmark::DoNotOptimize(s.g.surface().generation);
+  }
+  state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+BENCHMARK(BM_FloodFillWholeScreenWithTile)->Unit(benchmark::kMicrosecond);
+
+void BM_ThousandLines(benchmark::State& state) {
+  Screen s;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> x(0, 639), y(0, 479);
+  std::vector<Coord> ends;
+  for (int i = 0; i < 2000; ++i) ends.push_back(Coord{double(x(rng)), double(y(rng))});
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) s.g.line(ends[2 * i], ends[2 * i + 1], i % 16);
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ThousandLines)->Unit(benchmark::kMicrosecond);
+
+void BM_HundredCircles(benchmark::State& state) {
+  Screen s;
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) s.g.circle(Coord{320, 240}, 10 + 2 * i, i % 16);
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_HundredCircles)->Unit(benchmark::kMicrosecond);
+
+void BM_HundredPieArcs(benchmark::State& state) {
+  Screen s;
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) s.g.circle(Coord{300, 240}, 210, 15, -(0.06 * i + 0.001), -(0.06 * i + 0.06));
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_HundredPieArcs)->Unit(benchmark::kMicrosecond);
+
+void BM_ConvertFrame(benchmark::State& state) {
+  Screen s;
+  s.g.paintTile(Coord{320, 240}, demoTile(), 15);
+  std::vector<uint32_t> out(640 * 480);
+  for (auto _ : state) {
+    const window::Lut lut = window::surfaceLut(s.g.surface(), true);
+    window::convertPicture(s.g.surface().pixels, 640, 480, lut, out.data(), 640);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+BENCHMARK(BM_ConvertFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame in a real window: conversion, upload to the streaming texture,
+// scaling and presenting. Skipped without a display.
+void BM_PresentFrameInWindow(benchmark::State& state) {
+  std::string why;
+  if (!window::windowAvailable(&why)) {
+    state.SkipWithError(("no display (run under xvfb-run): " + why).c_str());
+    return;
+  }
+  window::WindowOptions o;
+  o.sound = false;
+  o.width = 640;
+  o.height = 480;
+  window::WindowHost host(o);
+  pc::MachineConfig c;
+  c.speed = 0;
+  pc::Machine machine(c, host);
+  graphics::Graphics g(machine);
+  g.setMode(12);
+  int colour = 0;
+  for (auto _ : state) {
+    g.pset(Coord{0, 0}, ++colour % 16);  // something changed: the frame is drawn
+    host.present(machine, true);
+  }
+}
+BENCHMARK(BM_PresentFrameInWindow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
