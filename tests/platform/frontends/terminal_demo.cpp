@@ -5,7 +5,11 @@
 // key and the pointer's cell. Escape ends it. The end-to-end test drives
 // it in tmux, and bench/terminal_idle.sh measures its idle CPU.
 //
-//   terminal_demo [--keys=SCRIPT] [--no-mouse] [--adapter=NAME]
+//   terminal_demo [--keys=SCRIPT] [--no-mouse] [--adapter=NAME] [--crash]
+//
+// With --crash, F10 writes a line to standard error and crashes the
+// program (SIGSEGV), to show that the terminal comes back even then.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -24,6 +28,7 @@ constexpr uint8_t kText = 0x07;     // grey on black
 constexpr uint8_t kBright = 0x0F;   // white on black
 constexpr uint8_t kBlink = 0x8C;    // blinking bright red
 constexpr uint8_t kEscape = 27;
+constexpr uint8_t kF10Scan = 68;
 constexpr int kColumns = 80;
 
 constexpr int kEchoRow = 12;   // 0-based rows of the lines the loop updates
@@ -91,7 +96,7 @@ void drawScreen(pc::Machine& m) {
   setCursor(m, kEchoRow, kTypedColumn);
 }
 
-int run(pc::Machine& m) {
+int run(pc::Machine& m, bool crashOnF10) {
   drawScreen(m);
   Screen s(m);
   pc::Registers r;
@@ -114,6 +119,10 @@ int run(pc::Machine& m) {
       const uint8_t ascii = k.ax.lo();
       const uint8_t scan = k.ax.hi();
       if (ascii == kEscape) return 0;
+      if (crashOnF10 && ascii == 0 && scan == kF10Scan) {
+        std::fprintf(stderr, "terminal_demo: crashing on request\n");
+        std::raise(SIGSEGV);
+      }
       char line[64];
       std::snprintf(line, sizeof line, "char %u scan %u flags %02X", ascii, scan, m.bios().shiftFlags());
       s.clearLine(kKeyRow, kTypedColumn, kText);
@@ -145,6 +154,7 @@ int main(int argc, char** argv) {
   options.programName = "terminal_demo";
   pc::MachineConfig config;
   config.clock = pc::Clock::Kind::Real;
+  bool crash = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.substr(0, 7) == "--keys=") {
@@ -154,6 +164,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.script = std::get<std::vector<headless::ScriptEvent>>(std::move(parsed));
+    } else if (arg == "--crash") {
+      crash = true;
     } else if (arg == "--no-mouse") {
       options.mouse = false;
       config.mouse = false;
@@ -165,7 +177,7 @@ int main(int argc, char** argv) {
       }
       config.adapter = *kind;
     } else {
-      std::fprintf(stderr, "usage: terminal_demo [--keys=SCRIPT] [--no-mouse] [--adapter=NAME]\n");
+      std::fprintf(stderr, "usage: terminal_demo [--keys=SCRIPT] [--no-mouse] [--adapter=NAME] [--crash]\n");
       return 2;
     }
   }
@@ -178,7 +190,7 @@ int main(int argc, char** argv) {
   terminal::TerminalHost host(std::move(options));
   pc::Machine machine(config, host);
   try {
-    status = run(machine);
+    status = run(machine, crash);
   } catch (const pc::ProgramExit& e) {
     status = static_cast<int>(e.status);
     if (!e.message.empty()) std::fprintf(stderr, "%s\n", e.message.c_str());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,7 +58,10 @@ bool tmuxAvailable() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 // then stays, so the pane can still be read.
 class TmuxPane {
  public:
-  TmuxPane(const std::string& name, int columns, int rows, const std::string& demoArgs) {
+  // `interactive`: the demo runs under an interactive shell, as a job of
+  // its own. (Started directly by tmux, its process group is orphaned, and
+  // the kernel then drops a stop signal's default action.)
+  TmuxPane(const std::string& name, int columns, int rows, const std::string& demoArgs, bool interactive = false) {
     dir_ = fs::temp_directory_path() / ("sk-terminal-e2e-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -71,8 +75,14 @@ class TmuxPane {
            << "mv " << quote((dir_ / "status.tmp").string()) << " " << quote((dir_ / "status").string()) << "\n"
            << "exec sleep 600\n";
     script.close();
-    tmux("new-session -d -s t -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-         quote("sh " + (dir_ / "run.sh").string()));
+    const std::string size = " -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " ";
+    if (interactive) {
+      tmux("new-session -d -s t" + size + quote("env PS1='$ ' sh -i"));
+      literal("sh " + (dir_ / "run.sh").string());
+      keys("Enter");
+    } else {
+      tmux("new-session -d -s t" + size + quote("sh " + (dir_ / "run.sh").string()));
+    }
   }
   ~TmuxPane() {
     tmux("kill-server");
@@ -118,10 +128,9 @@ class TmuxPane {
   std::string stty() const { return readFile(dir_ / "stty"); }
   std::string stderrText() const { return readFile(dir_ / "stderr"); }
 
-  // The demo's process id (the pane's shell's child).
+  // The demo's process id.
   std::string demoPid() const {
-    const std::string shell = format("#{pane_pid}");
-    std::string pid = run("pgrep -P " + shell + " terminal_demo");
+    std::string pid = run("pgrep -f " + quote("^" + std::string(TERMINAL_DEMO)) + " -s " + format("#{pane_pid}"));
     while (!pid.empty() && (pid.back() == '\n')) pid.pop_back();
     return pid;
   }
@@ -216,6 +225,43 @@ TEST(TerminalEndToEnd, TerminationSignalRestoresTheTerminalAndEndsByTheSignal) {
   run("kill -TERM " + pid);
   EXPECT_EQ(pane.waitForExit(), 128 + 15);
   expectRestored(pane);
+}
+
+TEST(TerminalEndToEnd, StopRestoresAndContinueRepaints) {
+  REQUIRE_TMUX();
+  TmuxPane pane("stop", 100, 30, "", true);
+  std::string last;
+  ASSERT_TRUE(pane.waitFor("Type keys; Esc ends.", &last)) << last;
+  pane.keys("q");
+  ASSERT_TRUE(pane.waitFor("Typed:  q", &last)) << last;
+  const std::string pid = pane.demoPid();
+  ASSERT_FALSE(pid.empty());
+  run("kill -TSTP " + pid);
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  while (pane.format("#{alternate_on}") != "0" && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(pane.format("#{alternate_on}"), "0") << "stopped without giving the terminal back";
+  run("kill -CONT " + pid);
+  EXPECT_TRUE(pane.waitFor("Typed:  q", &last)) << "no repaint after SIGCONT:\n" << last;
+  EXPECT_EQ(pane.format("#{alternate_on}"), "1");
+  pane.keys("r");
+  EXPECT_TRUE(pane.waitFor("Typed:  qr", &last)) << last;
+  pane.keys("Escape");
+  EXPECT_EQ(pane.waitForExit(), 0);
+  expectRestored(pane);
+}
+
+TEST(TerminalEndToEnd, CrashRestoresTheTerminalAndShowsWhatWentToStandardError) {
+  REQUIRE_TMUX();
+  TmuxPane pane("crash", 100, 30, "--crash");
+  std::string last;
+  ASSERT_TRUE(pane.waitFor("Type keys; Esc ends.", &last)) << last;
+  pane.keys("F10");
+  EXPECT_EQ(pane.waitForExit(), 128 + SIGSEGV);
+  expectRestored(pane);
+  // Held back while the screen was shown, written out after the restore.
+  EXPECT_NE(pane.stderrText().find("terminal_demo: crashing on request"), std::string::npos) << pane.stderrText();
 }
 
 TEST(TerminalEndToEnd, KeyScriptPlaysFirstThenLiveInputFollows) {
