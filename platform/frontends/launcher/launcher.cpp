@@ -10,8 +10,14 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/frontends/audio/sdl_audio.hpp"
+#include "platform/frontends/audio/sinks.hpp"
+#include "platform/frontends/audio/wav_recorder.hpp"
 #include "platform/frontends/headless/headless_host.hpp"
 #include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/terminal/terminal_host.hpp"
+#include "platform/frontends/terminal/tty.hpp"
+#include "platform/frontends/window/window_host.hpp"
 #include "platform/pc/exit.hpp"
 
 namespace launcher {
@@ -49,6 +55,27 @@ uint64_t localTimeOfDayMicros() {
           static_cast<uint64_t>(local.tm_sec)) *
          pc::kMicrosPerSecond;
 }
+
+// Hands every tone to a sink as well as to the frontend (the WAV recorder,
+// and the sound card for a terminal, which has no speaker of its own).
+class SoundTap : public pc::Host {
+ public:
+  SoundTap(std::unique_ptr<pc::Host> inner, std::unique_ptr<audio::ToneSink> sink)
+      : inner_(std::move(inner)), sink_(std::move(sink)) {}
+  void inputPoll(pc::Machine& m, pc::PollKind k) override { inner_->inputPoll(m, k); }
+  void timePassed(pc::Machine& m) override { inner_->timePassed(m); }
+  void waitUntil(pc::Machine& m, uint64_t until) override { inner_->waitUntil(m, until); }
+  void playTone(pc::Machine& m, const pc::Tone& tone) override {
+    sink_->play(tone, m.clock().now());
+    inner_->playTone(m, tone);
+  }
+  void promptStarted(pc::Machine& m) override { inner_->promptStarted(m); }
+  void programEnding(pc::Machine& m) override { inner_->programEnding(m); }
+
+ private:
+  std::unique_ptr<pc::Host> inner_;
+  std::unique_ptr<audio::ToneSink> sink_;
+};
 
 std::string joined(const std::vector<std::string>& parts) {
   std::string s;
@@ -132,31 +159,76 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
 
   pc::FrontendChoice frontend = options.frontend;
   if (options.pictures) frontend = pc::FrontendChoice::Headless;
+  std::string whyNot;
   if (frontend == pc::FrontendChoice::Auto) {
-    // Until the interactive frontends are part of the build, headless is
-    // the only one there is; say so rather than pretend.
-    return usageError(info, "no interactive frontend is built in yet: use --headless (with --keys and --dump-dir)");
+    if (info.graphical) {
+      if (!window::windowAvailable(&whyNot)) {
+        return usageError(info, "no display for a window (" + whyNot +
+                                    "); run it where a display is available, or write the screens as PNG files "
+                                    "with --pictures=DIR");
+      }
+      frontend = pc::FrontendChoice::Window;
+    } else {
+      if (!terminal::terminalAvailable(&whyNot)) {
+        return usageError(info, "no terminal to run in (" + whyNot + "); use --headless or --window");
+      }
+      frontend = pc::FrontendChoice::Terminal;
+    }
   }
-  if (frontend != pc::FrontendChoice::Headless) {
-    return usageError(info, std::string("the ") + (frontend == pc::FrontendChoice::Window ? "window" : "terminal") +
-                                " frontend is not built in yet: use --headless");
+  if (frontend == pc::FrontendChoice::Terminal && info.graphical) {
+    return usageError(info, "this terminal cannot show graphics screens: run it with --window where a display is "
+                            "available, or write the screens as PNG files with --pictures=DIR");
+  }
+
+  // The sound that goes beside the frontend's own: the WAV recording.
+  auto sound = std::make_unique<audio::SoundOutput>();
+  const uint64_t startMicros =
+      options.time.value_or(frontend == pc::FrontendChoice::Headless ? 12ull * 3600 * pc::kMicrosPerSecond
+                                                                     : localTimeOfDayMicros());
+  audio::WavRecorder* wav = nullptr;
+  if (options.wav) {
+    std::string error;
+    auto recorder = audio::WavRecorder::open(*options.wav, startMicros, &error);
+    if (!recorder) return usageError(info, "--wav: " + error);
+    wav = recorder.get();
+    sound->add(std::move(recorder));
   }
 
   std::unique_ptr<pc::Host> host;
-  if (frontend == pc::FrontendChoice::Headless) {
-    config.clock = pc::Clock::Kind::Virtual;
-    config.startMicros = options.time.value_or(12ull * 3600 * pc::kMicrosPerSecond);
-    headless::HeadlessOptions h;
-    h.script = std::move(script);
-    h.dumpDir = options.pictures ? options.pictures : options.dumpDir;
-    h.dumpPrompts = options.dumpPrompts || options.pictures.has_value();
-    h.answerPrompts = options.pictures.has_value();
-    h.programName = info.name;
-    host = std::make_unique<headless::HeadlessHost>(std::move(h));
-  } else {
-    config.clock = pc::Clock::Kind::Real;
-    config.startMicros = options.time.value_or(localTimeOfDayMicros());
+  config.startMicros = startMicros;
+  try {
+    if (frontend == pc::FrontendChoice::Headless) {
+      config.clock = pc::Clock::Kind::Virtual;
+      headless::HeadlessOptions h;
+      h.script = std::move(script);
+      h.dumpDir = options.pictures ? options.pictures : options.dumpDir;
+      h.dumpPrompts = options.dumpPrompts || options.pictures.has_value();
+      h.answerPrompts = options.pictures.has_value();
+      h.programName = info.name;
+      host = std::make_unique<headless::HeadlessHost>(std::move(h));
+    } else if (frontend == pc::FrontendChoice::Terminal) {
+      config.clock = pc::Clock::Kind::Real;
+      if (!terminal::terminalAvailable(&whyNot)) {
+        return usageError(info, "no terminal to run in (" + whyNot + "); use --headless or --window");
+      }
+      terminal::TerminalOptions t;
+      t.programName = info.name;
+      t.script = std::move(script);
+      t.mouse = options.mouse;
+      host = std::make_unique<terminal::TerminalHost>(std::move(t));
+      sound->add(std::make_unique<audio::SdlAudioSink>());
+    } else {
+      config.clock = pc::Clock::Kind::Real;
+      window::WindowOptions w;
+      w.title = info.name;
+      w.script = std::move(script);
+      w.mouse = options.mouse;
+      host = std::make_unique<window::WindowHost>(std::move(w));
+    }
+  } catch (const std::exception& e) {
+    return usageError(info, std::string("cannot start the frontend: ") + e.what());
   }
+  if (!sound->empty()) host = std::make_unique<SoundTap>(std::move(host), std::move(sound));
 
   pc::Machine machine(config, *host);
   // The machine starts at a DOS prompt with the command that started the
@@ -181,6 +253,14 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
     if (status == pc::ExitStatus::Normal) {
       status = exit.status;
       message = exit.message;
+    }
+  }
+  if (wav) {
+    wav->padTo(machine.clock().now());
+    std::string error;
+    if (!wav->close(&error) && message.empty()) {
+      status = pc::ExitStatus::RuntimeError;
+      message = info.name + ": --wav: " + error;
     }
   }
   host.reset();  // the frontend puts the terminal back before anything is printed
