@@ -117,6 +117,37 @@ void BM_PresentFrameInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentFrameInWindow)->Unit(benchmark::kMicrosecond);
 
+// A program waiting at a prompt in a window: it polls the keyboard in a
+// loop for half a second of wall time on the real clock. The CPU column
+// against the wall-time column is the idle load (the host blocks between
+// ticks and blinks). With the cursor shown, it blinks: a frame every
+// 133 ms.
+void BM_IdleAtAPromptInWindow(benchmark::State& state) {
+  std::string why;
+  if (!window::windowAvailable(&why)) {
+    state.SkipWithError(("no display (run under xvfb-run): " + why).c_str());
+    return;
+  }
+  window::WindowOptions o;
+  o.sound = false;
+  o.width = 640;
+  o.height = 480;
+  window::WindowHost host(o);
+  pc::MachineConfig c;
+  c.clock = pc::Clock::Kind::Real;
+  pc::Machine machine(c, host);
+  machine.setRuntimeCursor(state.range(0) != 0);
+  constexpr uint64_t kHalfSecond = 500'000;
+  // The first frames set up the renderer (shaders and all): not idling.
+  const uint64_t warm = machine.now() + kHalfSecond;
+  while (machine.now() < warm) machine.pollInput(pc::PollKind::Keyboard);
+  for (auto _ : state) {
+    const uint64_t end = machine.now() + kHalfSecond;
+    while (machine.now() < end) machine.pollInput(pc::PollKind::Keyboard);
+  }
+}
+BENCHMARK(BM_IdleAtAPromptInWindow)->Unit(benchmark::kMillisecond)->Iterations(4)->ArgName("cursor")->Arg(1)->Arg(0);
+
 }  // namespace
 
 BENCHMARK_MAIN();

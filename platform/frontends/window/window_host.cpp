@@ -124,7 +124,9 @@ WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {
 }
 
 WindowHost::~WindowHost() {
-  if (texture_) SDL_DestroyTexture(texture_);
+  for (PhaseTexture& t : phases_) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  }
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   quitVideo();
@@ -174,47 +176,68 @@ WindowHost::FrameKey WindowHost::keyFor(pc::Machine& machine, uint64_t wall) con
   return k;
 }
 
-void WindowHost::upload(const uint8_t* indices, int width, int height, const Lut& lut) {
+void WindowHost::upload(int slot, const uint8_t* indices, int width, int height, const Lut& lut) {
+  PhaseTexture& t = phases_[static_cast<size_t>(slot)];
   if (width <= 0 || height <= 0) return;
-  if (!texture_ || textureW_ != width || textureH_ != height) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    textureW_ = texture_ ? width : 0;
-    textureH_ = texture_ ? height : 0;
-    if (!texture_) return;
+  if (!t.texture || t.w != width || t.h != height) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    t.w = t.texture ? width : 0;
+    t.h = t.texture ? height : 0;
+    if (!t.texture) return;
   }
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) return;
   convertPicture(std::span<const uint8_t>(indices, static_cast<size_t>(width) * static_cast<size_t>(height)), width,
                  height, lut, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch) / sizeof(uint32_t));
-  SDL_UnlockTexture(texture_);
+  SDL_UnlockTexture(t.texture);
+  t.valid = true;
 }
 
-void WindowHost::draw(pc::Machine& machine, uint64_t wall) {
-  if (const pc::GraphicsSurface* s = machine.graphics()) {
-    const bool blinks = std::find(s->blinks.begin(), s->blinks.end(), true) != s->blinks.end();
-    upload(s->pixels.data(), s->width, s->height, surfaceLut(*s, !blinks || blinkLit(wall)));
-  } else {
-    const pc::TextView v = machine.textView();
-    image::RenderOptions o;
-    o.blinkVisible = blinkLit(wall);
-    o.drawCursor = cursorLit(wall);
-    const pc::MouseDriver::Pointer p = machine.mouse().pointer();
-    if (p.visible && p.softwareCursor && machine.mouseInstalled() && v.columns > 0) {
-      const int cellWidth = std::max(kDriverTextWidth / v.columns, 1);
-      o.pointer = image::PointerOverlay{p.y / kDriverRowHeight, p.x / cellWidth, &machine.mouse()};
-    }
-    const image::IndexedImage picture = image::renderTextScreen(v, o);
-    upload(picture.pixels.data(), picture.width, picture.height, paletteLut(picture.palette));
-  }
+void WindowHost::copyShown() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
-  if (texture_) {
-    const Rect r = shownArea();
-    const SDL_Rect dst{r.x, r.y, r.w, r.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  if (shown_ < 0) return;
+  const PhaseTexture& t = phases_[static_cast<size_t>(shown_)];
+  if (!t.texture || !t.valid) return;
+  const Rect r = shownArea();
+  const SDL_Rect dst{r.x, r.y, r.w, r.h};
+  SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+}
+
+void WindowHost::draw(pc::Machine& machine, const FrameKey& key) {
+  // The pictures of the blink phases are kept while only the phase changes
+  // (the cursor blinking at a prompt costs a copy, not a new picture).
+  FrameKey content = key;
+  content.blink = false;
+  content.cursor = false;
+  content.outputW = content.outputH = 0;
+  if (!(content == content_)) {
+    for (PhaseTexture& t : phases_) t.valid = false;
+    content_ = std::move(content);
   }
+  const bool lit = !key.blinking || key.blink;
+  const int slot = (lit ? kBlinkLitSlot : 0) + (key.cursor ? kCursorLitSlot : 0);
+  if (!phases_[static_cast<size_t>(slot)].valid) {
+    if (const pc::GraphicsSurface* s = machine.graphics()) {
+      upload(slot, s->pixels.data(), s->width, s->height, surfaceLut(*s, lit));
+    } else {
+      const pc::TextView v = machine.textView();
+      image::RenderOptions o;
+      o.blinkVisible = lit;
+      o.drawCursor = key.cursor;
+      const pc::MouseDriver::Pointer p = machine.mouse().pointer();
+      if (key.pointer && v.columns > 0) {
+        const int cellWidth = std::max(kDriverTextWidth / v.columns, 1);
+        o.pointer = image::PointerOverlay{p.y / kDriverRowHeight, p.x / cellWidth, &machine.mouse()};
+      }
+      const image::IndexedImage picture = image::renderTextScreen(v, o);
+      upload(slot, picture.pixels.data(), picture.width, picture.height, paletteLut(picture.palette));
+    }
+  }
+  shown_ = slot;
+  copyShown();
   SDL_RenderPresent(renderer_);
   ++frames_;
 }
@@ -224,7 +247,7 @@ void WindowHost::present(pc::Machine& machine, bool force) {
   if (!force && presentedOnce_ && wall - lastPresent_ < kFrameMicros) return;
   FrameKey key = keyFor(machine, wall);
   if (!exposed_ && presentedOnce_ && key == last_) return;
-  draw(machine, wall);
+  draw(machine, key);
   last_ = std::move(key);
   presentedOnce_ = true;
   exposed_ = false;
@@ -236,13 +259,7 @@ bool WindowHost::readFrame(std::vector<uint32_t>& pixels, int& width, int& heigh
   // again (without presenting) and read from there.
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   if (width <= 0 || height <= 0) return false;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
-  if (texture_) {
-    const Rect r = shownArea();
-    const SDL_Rect dst{r.x, r.y, r.w, r.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  }
+  copyShown();
   pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                               width * static_cast<int>(sizeof(uint32_t))) == 0;

@@ -41,6 +41,7 @@
 // time blocked.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -140,8 +141,9 @@ class WindowHost : public pc::Host {
     bool operator==(const FrameKey&) const = default;
   };
   FrameKey keyFor(pc::Machine& machine, uint64_t wall) const;
-  void draw(pc::Machine& machine, uint64_t wall);
-  void upload(const uint8_t* indices, int width, int height, const Lut& lut);
+  void draw(pc::Machine& machine, const FrameKey& key);
+  void upload(int slot, const uint8_t* indices, int width, int height, const Lut& lut);
+  void copyShown();
 
   void handle(pc::Machine& machine, const SDL_Event& e);
   void handleMouse(pc::Machine& machine, int x, int y);
@@ -155,8 +157,19 @@ class WindowHost : public pc::Host {
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureW_ = 0, textureH_ = 0;
+  // One texture per blink phase (attributes lit or dark, cursor lit or
+  // dark), drawn once for what the screen shows and reused while only the
+  // phase changes.
+  struct PhaseTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    bool valid = false;
+  };
+  static constexpr int kCursorLitSlot = 1;
+  static constexpr int kBlinkLitSlot = 2;
+  std::array<PhaseTexture, 4> phases_{};
+  FrameKey content_;  // what the phase textures show, the phases left out
+  int shown_ = -1;    // the slot of the last frame
   audio::SoundOutput sound_;
 
   FrameKey last_;

@@ -27,6 +27,12 @@
 
 extern char** environ;
 
+// Under LeakSanitizer the leak check at exit is off for this program: SDL
+// unloads the X11 libraries and Mesa its driver when they are done, so the
+// small allocations they keep for the process's life are reported from
+// "unknown modules" that no suppression can name.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 namespace {
 
 using window::DriverPoint;
