@@ -103,6 +103,9 @@ bool Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> b
   const TileLayout layout = info_->tileLayout;
   const int tileWidth = layout == TileLayout::TwoBits ? kTileWidthNarrow : kTileWidthWide;
   const int bytesPerRow = layout == TileLayout::FourPlanes ? kPlanes : 1;
+  // Rows past the screen's height are never reached (row y mod rows is y
+  // itself there), so a longer tile is cut to the screen's height.
+  tile = tile.substr(0, static_cast<size_t>(height()) * static_cast<size_t>(bytesPerRow));
   const int rows = (static_cast<int>(tile.size()) + bytesPerRow - 1) / bytesPerRow;
   std::vector<uint8_t> grid(static_cast<size_t>(rows * tileWidth));
   auto byteAt = [&tile](int i) {
@@ -131,11 +134,10 @@ bool Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> b
   const uint8_t stop = mapColour(border.value_or(foreground_));
   if (!chooseRegion(s, stop)) return true;
   // Each tile row laid out across the screen's width once, so that a span
-  // is one copy. Rows past the screen's height are never reached.
+  // is one copy.
   const auto w = static_cast<size_t>(width());
-  const int usedRows = std::min(rows, height());
-  std::vector<uint8_t> across(static_cast<size_t>(usedRows) * w);
-  for (int r = 0; r < usedRows; ++r) {
+  std::vector<uint8_t> across(static_cast<size_t>(rows) * w);
+  for (int r = 0; r < rows; ++r) {
     for (size_t x = 0; x < w; ++x) {
       across[static_cast<size_t>(r) * w + x] = grid[static_cast<size_t>(r * tileWidth) + x % static_cast<size_t>(tileWidth)];
     }

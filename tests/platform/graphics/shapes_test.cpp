@@ -298,6 +298,19 @@ TEST(GraphicsTiles, EveryLayoutAnchoredToTheScreen) {
     EXPECT_EQ(rig.grid(0, 0, 16, 3), c.grid);
     EXPECT_EQ(rig.grid(160, 64, 16, 3), c.grid) << "anchored to the screen, not the seed";
   }
+  // A tile taller than the screen: each screen row takes its own tile row.
+  {
+    Rig tall;
+    ASSERT_TRUE(tall.g.setMode(2));
+    std::string t(300, '\0');
+    t[150] = '\xFF';
+    t[199] = '\x80';
+    EXPECT_TRUE(tall.g.paintTile(Coord{5, 5}, t));
+    EXPECT_EQ(tall.count(1), 8 * 80 + 80);
+    EXPECT_EQ(tall.at(3, 150), 1);
+    EXPECT_EQ(tall.at(8, 199), 1);
+    EXPECT_EQ(tall.at(9, 199), 0);
+  }
   // Inside a box the tile lines up with the screen too.
   Rig rig;
   ASSERT_TRUE(rig.g.setMode(2));
