@@ -11,7 +11,9 @@ namespace graphics {
 Graphics::Graphics(pc::Machine& machine) : machine_(machine) {}
 
 Graphics::~Graphics() {
-  if (machine_.graphics() == &surface_) machine_.setTextMode(machine_.adapter().textMode);
+  // The picture stays on the screen, as it did when a program ended in a
+  // graphics mode; the machine keeps its own copy of the pixels.
+  if (machine_.graphics() == &surface_) machine_.retainGraphics();
 }
 
 // --- screen modes ----------------------------------------------------------

@@ -66,8 +66,9 @@ struct Pixel {
 class Graphics : public TextConsole {
  public:
   explicit Graphics(pc::Machine& machine);
-  // When its screen is still the machine's, the machine goes back to its
-  // text mode, so no frontend is left looking at freed pixels.
+  // When its screen is still the machine's, the machine keeps a copy of
+  // the last picture (a program that ends in a graphics mode leaves it on
+  // the screen), so no frontend is left looking at freed pixels.
   ~Graphics() override;
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;

@@ -453,6 +453,15 @@ void Machine::enterGraphics(uint8_t biosMode, const GraphicsSurface* surface, in
   mouse_.setScreen(mouseWidth, mouseHeight, false);
 }
 
+void Machine::retainGraphics() {
+  if (!graphics_ || graphics_ == &retained_) return;
+  retainedPixels_.assign(graphics_->pixels.begin(), graphics_->pixels.end());
+  retained_ = *graphics_;
+  retained_.pixels = retainedPixels_;
+  ++retained_.generation;
+  graphics_ = &retained_;
+}
+
 int Machine::textRows() const {
   if (!adapter_->hasRowsByte) return 25;
   const int rows = memory_.read8(BiosData::at(bda::kRowsMinusOne).linear()) + 1;

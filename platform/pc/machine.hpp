@@ -126,6 +126,11 @@ class Machine {
   // screen becomes mouseWidth x mouseHeight.
   void enterGraphics(uint8_t biosMode, const GraphicsSurface* surface, int mouseWidth, int mouseHeight);
   const GraphicsSurface* graphics() const { return graphics_; }
+  // The graphics services are going away while their screen is still
+  // shown (the program ended in a graphics mode, as DOS programs did):
+  // the machine keeps a copy of the last picture, so the screen stays
+  // what it was for the frontend's last frame and the final dump.
+  void retainGraphics();
   // The active text page.
   TextView textView() const;
   uint32_t textPageAddress(int page) const;  // linear address of a page
@@ -169,6 +174,8 @@ class Machine {
   Printer printer_;
   Clock clock_;
   const GraphicsSurface* graphics_ = nullptr;
+  GraphicsSurface retained_;
+  std::vector<uint8_t> retainedPixels_;
   bool runtimeCursor_ = true;
   uint64_t lastNotify_ = 0;
   std::vector<std::function<void(Registers&)>> handlers_;

@@ -181,3 +181,21 @@ TEST_F(CgaRuntimeTest, AModeTheAdapterCannotShowIsAnIllegalFunctionCall) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RuntimeEnd, AProgramThatEndsInAGraphicsModeLeavesItsPictureOnTheScreen) {
+  pc::NullHost host;
+  pc::Machine machine(pc::MachineConfig{}, host);
+  {
+    console::Runtime rt(machine, {});
+    rt.screen(12);
+    rt.graphics().pset({10, 10}, 14);
+  }
+  ASSERT_NE(machine.graphics(), nullptr) << "still a graphics screen, as on DOS";
+  const auto& s = *machine.graphics();
+  EXPECT_EQ(s.width, 640);
+  EXPECT_EQ(s.pixels[static_cast<size_t>(10 * s.width + 10)], 14);
+}
+
+}  // namespace
