@@ -75,6 +75,7 @@ void Graphics::paintRegion(PaintSpan paintSpan) {
   for (const Span& s : region_) {
     const size_t row = static_cast<size_t>(s.y) * w;
     paintSpan(s.y, s.x0, s.x1, pixels_.data() + row);
+    written_ += static_cast<uint64_t>(s.x1 - s.x0 + 1);
     // Ready for the next fill.
     std::fill(visited_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(s.x0)),
               visited_.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(s.x1)) + 1, uint8_t{0});

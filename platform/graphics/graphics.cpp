@@ -65,6 +65,7 @@ bool Graphics::setMode(int mode, int colourSwitch) {
 void Graphics::cls() {
   if (!info_) return;
   std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+  written_ += pixels_.size();
   last_ = Pixel{width() / 2, height() / 2};
   cursorRow_ = cursorColumn_ = 0;
   pendingWrap_ = false;
@@ -90,11 +91,15 @@ void Graphics::plot(int x, int y, uint8_t colour) {
   if (!onScreen(x, y)) return;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)] = colour;
   changed_ = true;
+  ++written_;
 }
 
 void Graphics::touched() {
   if (changed_) ++surface_.generation;
   changed_ = false;
+  const uint64_t pixels = written_;
+  written_ = 0;
+  machine_.chargeGraphics(pixels);
 }
 
 void Graphics::pset(Coord p, std::optional<int> colour) {
@@ -190,6 +195,7 @@ void Graphics::filledBox(Coord first, Coord second, std::optional<int> colour) {
     auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width();
     std::fill(row + x0, row + x1 + 1, c);
   }
+  written_ += static_cast<uint64_t>(x1 - x0 + 1) * static_cast<uint64_t>(y1 - y0 + 1);
   changed_ = true;
   touched();
 }

@@ -24,9 +24,11 @@
 //   A negative colour, which the run-time refused, is taken as 0. An
 //   omitted colour is the current foreground colour: the mode's white (15,
 //   3 or 1) until setColours picks another.
-// - Drawing is clipped to the screen. It costs no emulated time; every
-//   call that changes a pixel bumps the surface's generation, and the
-//   frontends present at their own pace (at input polls and waits).
+// - Drawing is clipped to the screen. Each drawing call costs emulated
+//   time by the pacing rule (a fixed cost per call and one per pixel
+//   written, scaled by --speed: platform/pc/pacing.hpp), so pictures build
+//   up as they did; every call that changes a pixel bumps the surface's
+//   generation, and the frontends present at their own pace.
 // - Outside the graphics modes (mode 0) drawing does nothing and reading a
 //   pixel gives -1.
 #pragma once
@@ -220,6 +222,7 @@ class Graphics : public TextConsole {
   std::vector<uint8_t> pixels_;
   pc::GraphicsSurface surface_;
   bool changed_ = false;
+  uint64_t written_ = 0;  // pixels written by the drawing call under way, for its pacing cost
   Pixel last_;
   int foreground_ = 0;
 

@@ -407,6 +407,13 @@ void Machine::chargeDrawing(int cells) {
   spend(static_cast<uint64_t>(std::llround(cost)));
 }
 
+void Machine::chargeGraphics(uint64_t pixels) {
+  if (config_.speed <= 0) return;
+  const double cost = config_.speed * (pacing::kGraphicsCallMicros +
+                                       pacing::kGraphicsPixelMicros * static_cast<double>(pixels));
+  spend(static_cast<uint64_t>(std::llround(cost)));
+}
+
 void Machine::waitUntil(uint64_t t) {
   if (clock_.now() < t) host_->waitUntil(*this, t);
   clock_.advanceTo(t);

@@ -102,6 +102,8 @@ class Machine {
   void spend(uint64_t micros);
   // The pacing cost of one call that moved `cells` cells of video memory.
   void chargeDrawing(int cells);
+  // The pacing cost of one graphics drawing call that wrote `pixels`.
+  void chargeGraphics(uint64_t pixels);
   // The program waits until emulated time t, or for some microseconds.
   void waitUntil(uint64_t t);
   void waitMicros(uint64_t micros) { waitUntil(now() + micros); }

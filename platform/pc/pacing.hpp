@@ -13,6 +13,13 @@ namespace pc::pacing {
 inline constexpr uint64_t kVideoCallMicros = 240;  // entering a routine, computing the start offset
 inline constexpr uint64_t kVideoCellMicros = 4;    // one cell moved
 
+// Drawing in the graphics modes: a fixed cost per drawing call and a cost
+// per pixel written, so a chart builds up on the screen over a fraction of
+// a second instead of appearing at once (a full-screen fill takes about
+// 80 ms, a line across the screen 0.2 ms, a character cell 0.06 ms).
+inline constexpr double kGraphicsCallMicros = 25;
+inline constexpr double kGraphicsPixelMicros = 0.25;
+
 // One read or write of an I/O port on the ISA bus. This is not scaled by
 // --speed: loops that poll a port (the retrace wait, the timer wait, the
 // Hercules probe) measure time by it.

@@ -171,6 +171,12 @@ class XvfbWindow : public ::testing::Test {
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Several test programs start their own servers at once; a server that
+    // has written its number may still be settling, so give the first
+    // connection a moment before the tests rely on it.
+    constexpr int kAttempts = 100;
+    constexpr useconds_t kPauseMicros = 50'000;
+    for (int i = 0; i < kAttempts && !window::windowAvailable(nullptr); ++i) usleep(kPauseMicros);
   }
   static void TearDownTestSuite() {
     if (server_ > 0) {
@@ -410,7 +416,11 @@ TEST_F(XvfbWindow, KeysMouseAndClosing) {
 
 TEST_F(XvfbWindow, PresentsOnlyWhatChangedAndNeverOnADrawingCall) {
   window::WindowHost host(options());
-  pc::Machine m(realClock(), host);
+  // Without pacing, so the drawing below spends no emulated time (paced
+  // drawing time is a moment to present, as waits are).
+  pc::MachineConfig config = realClock();
+  config.speed = 0;
+  pc::Machine m(config, host);
   graphics::Graphics g(m);
   ASSERT_TRUE(g.setMode(12));
   // Let the window settle: it is mapped and exposed at the start, which
