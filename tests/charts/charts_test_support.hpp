@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -28,22 +29,40 @@
 namespace charts_test {
 
 // A host that answers keyboard polls from a list of keys and otherwise
-// shows nothing; with the keys gone a poll ends the test's wait with an
-// exception instead of spinning.
+// shows nothing and moves the virtual clock as the null host does. As in the
+// headless frontend, a key comes only at a poll that follows one that found
+// the buffer empty (so a loop that throws away waiting keys never eats
+// one), and not before emulated time keysFrom. With the keys gone a poll
+// ends the test's wait with an exception instead of spinning.
+// It keeps the tones it is given and the times prompts start, and can look
+// at the machine at every poll.
 class KeyHost : public pc::NullHost {
  public:
   void inputPoll(pc::Machine& machine, pc::PollKind kind) override {
-    if (kind == pc::PollKind::Keyboard && machine.keyboard().empty()) {
-      if (keys.empty()) throw std::runtime_error("the test's keys ran out");
-      machine.keyboard().push(keys.front());
-      keys.erase(keys.begin());
-      return;
+    if (onPoll) onPoll(machine);
+    if (kind == pc::PollKind::Keyboard && machine.keyboard().empty() && machine.clock().now() >= keysFrom) {
+      if (armed_) {
+        if (keys.empty()) throw std::runtime_error("the test's keys ran out");
+        machine.keyboard().push(keys.front());
+        keys.erase(keys.begin());
+        armed_ = false;
+        return;
+      }
+      armed_ = true;
     }
     pc::NullHost::inputPoll(machine, kind);
   }
-  void promptStarted(pc::Machine&) override { ++prompts; }
+  void promptStarted(pc::Machine& machine) override { promptTimes.push_back(machine.clock().now()); }
+  void playTone(pc::Machine&, const pc::Tone& tone) override { tones.push_back(tone); }
+
   std::vector<pc::KeyWord> keys;
-  int prompts = 0;
+  uint64_t keysFrom = 0;
+  std::function<void(pc::Machine&)> onPoll;
+  std::vector<uint64_t> promptTimes;
+  std::vector<pc::Tone> tones;
+
+ private:
+  bool armed_ = false;
 };
 
 inline pc::MachineConfig configFor(pc::AdapterKind adapter, const std::filesystem::path& dir = {}) {

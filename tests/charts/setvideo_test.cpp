@@ -90,7 +90,7 @@ TEST(SetVideoMode, ATextOnlyAdapterEndsTheProgramWithAMessage) {
   EXPECT_EQ(end, "(normal end)");
   EXPECT_EQ(textRow(rig.machine, 0), "Graphics adapter required.");
   EXPECT_EQ(textRow(rig.machine, 1), "");
-  EXPECT_EQ(rig.host.prompts, 0) << "no key is awaited";
+  EXPECT_EQ(rig.host.promptTimes.size(), 0u) << "no key is awaited";
 }
 
 TEST(SetVideoMode, AModeTheAdapterCannotShowIsARuntimeError) {
