@@ -3,4 +3,6 @@
 sk_test(menus_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/vertmenu_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/msgbox_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pulldown_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lts2menu_test.cpp
   DEPS sk_menus sk_headless)

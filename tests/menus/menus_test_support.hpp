@@ -118,9 +118,12 @@ class Rig {
   // The script ends with a few short pauses: the menus look at the mouse
   // after reading a key and before acting on it, and a poll that found the
   // script run out would end the program before the last key is handled.
+  static constexpr int kTrailingPauses = 8;
   static std::unique_ptr<pc::Host> makeHeadless(std::string_view script) {
     headless::HeadlessOptions o;
-    o.script = parseScript(std::string(script) + "{wait 10}{wait 10}{wait 10}{wait 10}");
+    std::string padded(script);
+    for (int i = 0; i < kTrailingPauses; ++i) padded += "{wait 10}";
+    o.script = parseScript(padded);
     o.keepFrames = true;
     o.programName = "menus-test";
     return std::make_unique<headless::HeadlessHost>(std::move(o));
