@@ -1,0 +1,171 @@
+#include "showkit/drivers.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "menus/lts2menu.hpp"
+#include "menus/msgbox.hpp"
+#include "menus/pulldown.hpp"
+#include "platform/console/number_text.hpp"
+#include "platform/console/runtime.hpp"
+#include "platform/console/strings.hpp"
+#include "showkit/effects.hpp"
+#include "showkit/sample_data.hpp"
+#include "toolkit/input.hpp"
+#include "toolkit/regions.hpp"
+
+namespace showkit {
+namespace {
+
+constexpr char kEnter[] = "\r";
+constexpr char kEscape[] = "\x1b";
+
+// The about box cannot be shown without its image.
+constexpr std::string_view kAboutMissingText =
+    "Cannot display information.  Missing file ``About.Scr''  Press any key to continue.";
+constexpr int kAboutMissingRow = 6;
+constexpr int16_t kAboutMissingWidth = 27;
+
+// The pull-down demonstration's report. The chosen item's number goes into
+// a two-character field at position 23, left-aligned, and the menu's at
+// position 37, right-aligned.
+constexpr std::string_view kPullDownReport =
+    "You chose selection #    from menu #  .  Press the Escape key to quit the Pull Down menu demonstration.";
+constexpr int kReportChoiceAt = 23;
+constexpr int kReportMenuAt = 37;
+constexpr int kReportField = 2;
+constexpr int kReportRow = 21;
+constexpr int16_t kReportWidth = 39;
+constexpr int16_t kReportRemoveWidth = 38;
+
+// The items whose first character is a check mark that Enter toggles, as
+// (menu, item): Edit's "Syntax Checking", Debug's "Trace On" and "History
+// On".
+constexpr std::pair<int16_t, int16_t> kCheckItems[] = {{2, 10}, {6, 6}, {6, 7}};
+
+constexpr int16_t kTwoLineColour = 15;
+constexpr int16_t kTwoLineReportWidth = 43;
+
+constexpr int kNotBuiltRow = 10;
+
+// The calendar's window, put back from its save area when it is popped.
+constexpr int16_t kCalendarTop = 2;
+constexpr int16_t kCalendarLeft = 57;
+constexpr int16_t kCalendarBottom = 13;
+constexpr int16_t kCalendarRight = 80;
+
+// A number's digits, without the blank the number text puts before a
+// positive number.
+std::string digits(int value) { return console::ltrim(console::numberText(static_cast<int32_t>(value))); }
+
+std::string pullDownReport(int16_t menu, int16_t item) {
+  std::string report(kPullDownReport);
+  const std::string itemDigits = digits(item);
+  const std::string menuDigits = digits(menu);
+  // Left-aligned and right-aligned in the field, cut to its width.
+  std::string itemField = console::left(itemDigits + console::spaces(kReportField), kReportField);
+  std::string menuField = console::right(console::spaces(kReportField) + menuDigits, kReportField);
+  console::midAssign(report, kReportChoiceAt, kReportField, itemField);
+  console::midAssign(report, kReportMenuAt, kReportField, menuField);
+  return report;
+}
+
+void hideCursor() { console::rt().locate(std::nullopt, std::nullopt, false); }
+
+}  // namespace
+
+void ShowAboutBox(DemoState& state) {
+  console::Runtime& rt = console::rt();
+  if (state.aboutMissing) {
+    rt.locate(kAboutMissingRow);
+    menus::MessageBox(kAboutMissingText, kAboutMissingWidth, state.colourTable);
+    rt.waitKey();
+    menus::MessageBox("", kAboutMissingWidth, state.colourTable);
+    return;
+  }
+  console::Array<int16_t> saved({0, kScreenCells + 1});
+  toolkit::SaveRegion(1, 1, kScreenRows, kScreenColumns, saved.from(0));
+  ShowPair(state.aboutEffect, state.aboutImage.from(1), state.speedSeconds);
+  rt.waitKey();
+  HidePair(state.aboutEffect, saved.from(0), state.speedSeconds);
+  state.aboutEffect = static_cast<int16_t>(state.aboutEffect % kPairCount + 1);
+}
+
+void PullDownDemo(DemoState& state) {
+  toolkit::ShowMouse();
+  console::Array<std::string> bar;
+  console::Array<int16_t> status;
+  LoadPullDownMenus(bar, status);
+  int16_t action = menus::pulldown::kDraw;
+  int16_t menu = 1;
+  int16_t item = 1;
+  std::string key;
+  bool reportShown = false;
+  do {
+    menus::PullDownMenu(bar, status, menu, item, key, action, state.colourTable);
+    if (!key.empty() && reportShown) {
+      menus::MessageBox("", kReportRemoveWidth, state.colourTable);
+      reportShown = false;
+    }
+    if (action == menus::pulldown::kDone && key == kEnter) {
+      bool toggled = false;
+      for (const auto& [checkMenu, checkItem] : kCheckItems) {
+        if (menu != checkMenu || item != checkItem) continue;
+        std::string& text = bar(item, menu);
+        const bool marked = !text.empty() && static_cast<uint8_t>(text[0]) == kCheckMark;
+        console::midAssign(text, 1, 1, marked ? " " : console::chr(kCheckMark));
+        toggled = true;
+      }
+      if (toggled) {
+        action = menus::pulldown::kRedraw;
+      } else {
+        console::rt().locate(kReportRow);
+        menus::MessageBox(pullDownReport(menu, item), kReportWidth, state.colourTable);
+        reportShown = true;
+        action = menus::pulldown::kPoll;
+      }
+    }
+  } while (key != kEscape);
+  action = menus::pulldown::kRemove;
+  menus::PullDownMenu(bar, status, menu, item, key, action, state.colourTable);
+}
+
+void TwoLineDemo(DemoState& state) {
+  console::Runtime& rt = console::rt();
+  console::Array<std::string> items;
+  console::Array<std::string> prompts;
+  LoadTwoLineMenu(items, prompts);
+  int16_t picked = 0;
+  rt.locate(1, 1);
+  menus::TwoLineMenu(items, prompts, picked, kTwoLineColour);
+  rt.locate(1);
+  menus::MessageBox("You picked Choice #" + console::numberText(static_cast<int32_t>(picked)) +
+                        " from the Lotus menu.  Press any key to continue...",
+                    kTwoLineReportWidth, state.colourTable);
+  rt.waitKey();
+  menus::MessageBox("", kTwoLineReportWidth, state.colourTable);
+}
+
+void NotBuiltYet(DemoState& state, std::string_view what) {
+  console::Runtime& rt = console::rt();
+  // The box is as wide as the first sentence, which so has a line of its
+  // own above "Press any key to continue.".
+  const std::string sentence = "The " + std::string(what) + " demonstration is not built yet.";
+  const auto width = static_cast<int16_t>(sentence.size());
+  rt.locate(kNotBuiltRow);
+  hideCursor();
+  menus::MessageBox(sentence + "  Press any key to continue.", width, state.colourTable);
+  rt.waitKey();
+  menus::MessageBox("", width, state.colourTable);
+}
+
+void RemoveWindow(DemoState& state, int16_t id) {
+  if (id == window::kCalendar) {
+    toolkit::RestoreRegion(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, state.calendarSave.from(0));
+    return;
+  }
+  toolkit::RestoreRegion(1, 1, kScreenRows, kScreenColumns, state.startImage.from(1));
+}
+
+}  // namespace showkit

@@ -1,0 +1,56 @@
+// The demonstrations behind the main menu's choices. Each prepares its
+// sample data, runs one component and returns to the main loop with the
+// screen as it found it (the windows that stay on the screen excepted).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "showkit/showkit.hpp"
+
+namespace showkit {
+
+// The main menu's choices.
+namespace choice {
+inline constexpr int16_t kAbout = 1;
+inline constexpr int16_t kPullDown = 2;
+inline constexpr int16_t kTwoLine = 3;
+inline constexpr int16_t kEditor = 4;
+inline constexpr int16_t kBrowser = 5;
+inline constexpr int16_t kSpreadsheet = 6;
+inline constexpr int16_t kCalculator = 7;
+inline constexpr int16_t kCalendar = 8;
+inline constexpr int16_t kExit = 9;
+}  // namespace choice
+
+// Choice 1: the about box. Saves the whole screen, shows the about image
+// with the show effect of transition pair state.aboutEffect, waits for a
+// key, brings the saved screen back with the pair's hide effect and moves
+// aboutEffect on (1 -> 2 -> 3 -> 4 -> 5 -> 1). Without the about image
+// (state.aboutMissing) a message box says so until a key is pressed.
+void ShowAboutBox(DemoState& state);
+
+// Choice 2: the pull-down menu bar over the screen with its sample menus,
+// until Escape. A chosen item is reported in a message box on row 21 until
+// the next key; choosing "Syntax Checking", "Trace On" or "History On"
+// instead toggles the check mark in front of it, and the open menu shows
+// it at once. The screen under the bar is put back at the end.
+void PullDownDemo(DemoState& state);
+
+// Choice 3: the two-line menu on rows 1-2, then a message box saying which
+// command was picked (0 after Escape) until a key is pressed.
+void TwoLineDemo(DemoState& state);
+
+// Choices 4 to 8 whose components this program does not have yet: a
+// message box saying so until a key is pressed. `what` names the
+// demonstration ("Editor").
+void NotBuiltYet(DemoState& state, std::string_view what);
+
+// Takes a window off the screen after it was popped from the window stack:
+// the calendar's by putting back the screen saved under it, any other id
+// (0 included) by redrawing the start-up screen. The editor, the file
+// browser and the spreadsheet are not built yet, so their ids never reach
+// the stack.
+void RemoveWindow(DemoState& state, int16_t id);
+
+}  // namespace showkit

@@ -1,0 +1,97 @@
+#include "showkit/sample_data.hpp"
+
+#include <array>
+#include <utility>
+
+#include "platform/console/data_list.hpp"
+#include "platform/console/strings.hpp"
+
+namespace showkit {
+namespace {
+
+constexpr std::array<std::string_view, kMainMenuItems> kMainMenu = {
+    "About Zelvaron Software", "Pull Down Menus", "Lotus Menus", "Editor Demonstration", "File Browsing",
+    "Spread Sheet Demonstration", "Calculator", "Calendar", "Exit",
+};
+
+// The menu bar as the program keeps it: one line per item row, row 0 the
+// titles, each line seven quoted fields for menus 1-7 (an empty field where
+// a menu has no item in that row).
+const std::array<std::string_view, kPullDownRows + 1> kPullDownLines = {
+    R"d("File","Edit","View","Search","Run","Debug","Calls")d",
+    R"d("New Program","  Undo   Alt+Backspace","SUBS...         F2","Find...","Start     Shift+F5","Add Watch...","MENUTEST.BAS")d",
+    R"d("Open Program...","  Cut        Shift+Del","Next SUB  Shift+F2","Selected Text     Ctrl+\","Restart","Watchpoint...","")d",
+    R"d("Merge...","  Copy        Ctrl+Ins","Split","Repeat Last Find      F3","Continue        F5","Delete Watch...","")d",
+    R"d("Save","  Paste      Shift+Ins","-","Change...","Modify COMMAND$...","Delete All Watch","")d",
+    R"d("Save As...","  Clear            Del","Next Statement","Label","-","-","")d",
+    R"d("Save All","-","Output Screen   F4","","Make EXE File...","  Trace On","")d",
+    R"d("-","  New SUB...","-","","Make Library...","  History On","")d",
+    R"d("Create File...","  New FUNCTION...","Include File","","","-","")d",
+    R"d("Load File...","-","Included Lines","","","Toggle Breakpoint    F9","")d",
+    "\"Unload File...\",\"\xFB Syntax Checking\",\"-\",\"\",\"\",\"Clear All BreakPoints\",\"\"",
+    R"d("-","","Options...","","","Set Next Statement","")d",
+    R"d("Print","","","","","","")d",
+    R"d("-","","","","","","")d",
+    R"d("DOS Shell","","","","","","")d",
+    R"d("-","","","","","","")d",
+    R"d("Exit","","","","","","")d",
+};
+
+// The items that cannot be chosen, as (menu, item).
+constexpr std::array<std::pair<int, int>, 16> kDisabledItems = {{
+    {1, 4}, {1, 5}, {1, 6}, {1, 10}, {1, 12},  // File
+    {2, 1}, {2, 2}, {2, 3}, {2, 5},            // Edit
+    {3, 1}, {3, 2}, {3, 8}, {3, 9},            // View
+    {6, 3}, {6, 4}, {6, 11},                   // Debug
+}};
+constexpr int16_t kDisabled = -1;
+
+// The two-line menu's commands and their descriptions, a pair per line.
+constexpr std::array<std::string_view, kTwoLineItems> kTwoLineLines = {
+    R"d("Worksheet","Global, Insert, Delete, Column, Erase, Titles, Window, Status, Page")d",
+    R"d("Range","Format, Label, Erase, Name, Justify, Protect, Input, Value, Transpose")d",
+    R"d("Copy","Copy a cell or range of cells")d",
+    R"d("Move","Move a cell or range of cells")d",
+    R"d("File","Retrieve, Save, Combine, Xtract, Erase, List, Import, Directory")d",
+    R"d("Print","Output a range to the printer or a print file")d",
+    R"d("Graph","Create a graph")d",
+    R"d("Data","Fill, Table, Sort, Query, Distribution, Matrix, Regression, Parse")d",
+    R"d("System","Invoke the DOS Command Interpreter")d",
+    R"d("Quit","End 1-2-3 session (Have you saved your work?)")d",
+};
+
+template <size_t N>
+console::DataList dataOf(const std::array<std::string_view, N>& lines) {
+  console::DataSection section;
+  for (std::string_view line : lines) section.lines.emplace_back(line);
+  return console::DataList{section};
+}
+
+}  // namespace
+
+void LoadMainMenu(console::Array<std::string>& items) {
+  for (int i = 1; i <= kMainMenuItems; ++i) items(i) = std::string(kMainMenu[static_cast<size_t>(i - 1)]);
+}
+
+void LoadPullDownMenus(console::Array<std::string>& menus, console::Array<int16_t>& status) {
+  menus.redim({0, kPullDownRows}, {0, kPullDownMenus});
+  status.redim({0, kPullDownRows}, {0, kPullDownMenus});
+  menus(0, 0) = console::chr(kSystemMenuTitle);
+  console::DataList data = dataOf(kPullDownLines);
+  for (int row = 0; row <= kPullDownRows; ++row) {
+    for (int menu = 1; menu <= kPullDownMenus; ++menu) menus(row, menu) = data.readString();
+  }
+  for (const auto& [menu, item] : kDisabledItems) status(item, menu) = kDisabled;
+}
+
+void LoadTwoLineMenu(console::Array<std::string>& items, console::Array<std::string>& prompts) {
+  items.redim({0, kTwoLineItems});
+  prompts.redim({0, kTwoLineItems});
+  console::DataList data = dataOf(kTwoLineLines);
+  for (int i = 1; i <= kTwoLineItems; ++i) {
+    items(i) = data.readString();
+    prompts(i) = data.readString();
+  }
+}
+
+}  // namespace showkit

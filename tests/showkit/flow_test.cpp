@@ -1,0 +1,463 @@
+// The showkit program from outside, through the headless contract: it is
+// run from a scratch directory with a key script, and its screen dumps are
+// checked against the screen images it loads and the layout it draws.
+//
+// Most scripts run with --no-mouse. The menus poll the mouse after they
+// have read a key and before they act on it, and a mouse poll moves the
+// script on; with a mouse driver a dump that follows a key would show the
+// screen before the key took effect. Without one the menus read keys only
+// and every dump shows the screen after the key before it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/pc/cp437.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+
+// One screen dump, the characters turned back into CP437 codes.
+struct Dump {
+  std::string header;
+  std::vector<std::vector<uint8_t>> chars;  // [row - 1][column - 1]
+  std::vector<std::vector<uint8_t>> attrs;
+
+  uint8_t charAt(int row, int column) const { return chars[row - 1][column - 1]; }
+  uint8_t attrAt(int row, int column) const { return attrs[row - 1][column - 1]; }
+  std::string text(int row, int column, int length) const {
+    std::string s;
+    for (int c = column; c < column + length; ++c) s.push_back(static_cast<char>(charAt(row, c)));
+    return s;
+  }
+  std::string line(int row) const { return text(row, 1, kColumns); }
+  // The row the text is found on, and its column; 0 when absent.
+  std::pair<int, int> find(const std::string& what) const {
+    for (int r = 1; r <= kRows; ++r) {
+      const size_t at = line(r).find(what);
+      if (at != std::string::npos) return {r, static_cast<int>(at) + 1};
+    }
+    return {0, 0};
+  }
+  bool sameScreen(const Dump& other) const {
+    return header == other.header && chars == other.chars && attrs == other.attrs;
+  }
+  bool sameCharacters(const Dump& other) const { return chars == other.chars; }
+};
+
+std::vector<uint8_t> cp437Of(const std::string& utf8) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k < n && i + static_cast<size_t>(k) < utf8.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
+    }
+    i += static_cast<size_t>(n);
+    out.push_back(pc::unicodeToCp437(c).value_or('?'));
+  }
+  return out;
+}
+
+std::optional<Dump> readDump(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  Dump d;
+  std::getline(in, d.header);
+  std::string line;
+  for (int r = 0; r < kRows && std::getline(in, line); ++r) d.chars.push_back(cp437Of(line));
+  std::getline(in, line);  // ATTR
+  for (int r = 0; r < kRows && std::getline(in, line); ++r) {
+    std::vector<uint8_t> row;
+    for (size_t i = 0; i + 1 < line.size(); i += 2) row.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
+    d.attrs.push_back(row);
+  }
+  if (d.chars.size() != kRows || d.attrs.size() != kRows) return std::nullopt;
+  return d;
+}
+
+// A screen image file's 2000 cells (character, attribute).
+struct Image {
+  std::vector<uint8_t> chars;
+  std::vector<uint8_t> attrs;
+  uint8_t charAt(int row, int column) const { return chars[static_cast<size_t>((row - 1) * kColumns + column - 1)]; }
+  uint8_t attrAt(int row, int column) const { return attrs[static_cast<size_t>((row - 1) * kColumns + column - 1)]; }
+  // The attributes as the start-up's monochrome conversion leaves them.
+  Image mono() const {
+    Image m = *this;
+    for (uint8_t& a : m.attrs) {
+      if ((a & 7) != 0) a = static_cast<uint8_t>((a & 0x8F) | 7);
+    }
+    return m;
+  }
+};
+
+Image readImage(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Image img;
+  constexpr size_t kFirstCell = 7 + 2;  // the header and the unused word
+  for (size_t i = 0; i < 2000 && kFirstCell + 2 * i + 1 < bytes.size(); ++i) {
+    img.chars.push_back(static_cast<uint8_t>(bytes[kFirstCell + 2 * i]));
+    img.attrs.push_back(static_cast<uint8_t>(bytes[kFirstCell + 2 * i + 1]));
+  }
+  return img;
+}
+
+const fs::path kSourceData = fs::path(SK_SOURCE_DIR) / "data";
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+class Showkit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("sk_showkit_flow_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "work");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs showkit headless in the scratch directory's work folder with the
+  // given options and key script, dumps into the dumps folder.
+  Outcome run(const std::string& options, const std::string& keys, const std::string& programArgs = "") {
+    const fs::path errFile = dir_ / "stderr.txt";
+    const std::string cmd = "cd '" + (dir_ / "work").string() + "' && '" + std::string(SHOWKIT_BINARY) +
+                            "' --headless --dump-dir='" + (dir_ / "dumps").string() + "' " + options + " --keys='" +
+                            keys + "' " + programArgs + " 2>'" + errFile.string() + "' >/dev/null";
+    const int raw = std::system(cmd.c_str());
+    Outcome r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(errFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    r.err = s.str();
+    return r;
+  }
+  Dump dump(const std::string& name) {
+    auto d = readDump(dir_ / "dumps" / (name + ".txt"));
+    if (!d) {
+      ADD_FAILURE() << "no dump " << name;
+      Dump empty;
+      empty.chars.assign(kRows, std::vector<uint8_t>(kColumns, ' '));
+      empty.attrs.assign(kRows, std::vector<uint8_t>(kColumns, 0));
+      return empty;
+    }
+    return *d;
+  }
+  fs::path work() const { return dir_ / "work"; }
+
+  fs::path dir_;
+};
+
+const std::string kData = "--data-dir='" + kSourceData.string() + "'";
+
+// The rows of the start-up screen that no box covers at the main menu:
+// row 1 and rows 19-25 (the help box takes rows 2-6, the menu rows 7-18).
+void expectStartScreenAround(const Dump& d, const Image& img, const std::string& what) {
+  for (int r : {1, 19, 20, 21, 22, 23, 24, 25}) {
+    for (int c = 1; c <= kColumns; ++c) {
+      ASSERT_EQ(d.charAt(r, c), img.charAt(r, c) == 0 ? ' ' : img.charAt(r, c)) << what << " row " << r << " column " << c;
+      ASSERT_EQ(d.attrAt(r, c), img.attrAt(r, c)) << what << " row " << r << " column " << c;
+    }
+  }
+}
+
+// The main menu: a double frame from row 7, column 26, nine items of 26
+// characters, the bar on the chosen item, the shadow; frame, items and bar
+// in the colour table's entries 2, 3 and 5.
+void expectMainMenu(const Dump& d, uint8_t frame, uint8_t text, uint8_t bar, int chosen, const std::string& what) {
+  const char* items[] = {"About Zelvaron Software", "Pull Down Menus", "Lotus Menus", "Editor Demonstration",
+                         "File Browsing", "Spread Sheet Demonstration", "Calculator", "Calendar", "Exit"};
+  EXPECT_EQ(d.text(7, 26, 30), "\xC9" + std::string(28, '\xCD') + "\xBB") << what;
+  EXPECT_EQ(d.text(17, 26, 30), "\xC8" + std::string(28, '\xCD') + "\xBC") << what;
+  for (int i = 1; i <= 9; ++i) {
+    const int row = 7 + i;
+    std::string item = items[i - 1];
+    item.resize(27, ' ');
+    EXPECT_EQ(d.text(row, 26, 30), "\xBA " + item + "\xBA") << what << " row " << row;
+    EXPECT_EQ(d.attrAt(row, 26), frame) << what << " row " << row;
+    EXPECT_EQ(d.attrAt(row, 55), frame) << what << " row " << row;
+    for (int c = 28; c <= 54; ++c) EXPECT_EQ(d.attrAt(row, c), i == chosen ? bar : text) << what << " row " << row << " column " << c;
+    // Column 27 is a blank between the frame and the item: drawn in the
+    // frame colour, it takes the item colour once the bar has left the row,
+    // which shows the same.
+    if (i == chosen) {
+      EXPECT_EQ(d.attrAt(row, 27), bar) << what << " row " << row;
+    } else {
+      EXPECT_EQ(d.charAt(row, 27), ' ') << what << " row " << row;
+      EXPECT_EQ(d.attrAt(row, 27) & 0xF0, frame & 0xF0) << what << " row " << row;
+    }
+    EXPECT_EQ(d.attrAt(row, 56), 0x08) << what << " shadow, row " << row;
+    EXPECT_EQ(d.attrAt(row, 57), 0x08) << what << " shadow, row " << row;
+  }
+  EXPECT_EQ(d.attrAt(7, 26), frame) << what;
+  for (int c = 28; c <= 57; ++c) EXPECT_EQ(d.attrAt(18, c), 0x08) << what << " shadow row, column " << c;
+  // The help box above it.
+  EXPECT_EQ(d.text(3, 6, 70), "Use the UP/DOWN arrow keys to highlight a selection and press ENTER to") << what;
+  EXPECT_EQ(d.text(4, 6, 70), "select.  Pressing ESCape will pop off previously displayed screens.   ") << what;
+  EXPECT_EQ(d.charAt(2, 4), 0xC9) << what;
+  EXPECT_EQ(d.charAt(2, 77), 0xBB) << what;
+  EXPECT_EQ(d.attrAt(3, 6), text) << what;
+  EXPECT_EQ(d.attrAt(3, 78), 0x08) << what;
+}
+
+TEST_F(Showkit, StartsOnAVgaWithThePressAnyKeyPromptAndTheMainMenuInColour) {
+  const Outcome r = run(kData, "{dump question} {dump menu}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Image start = readImage(kSourceData / "ZSDemo.Scr");
+  const Dump q = dump("question");
+  EXPECT_EQ(q.header, "SCREEN 80x25 mode=3 page=0 cursor=12,53 visible=1 adapter=vga");
+  EXPECT_EQ(q.text(12, 27, 28), "   Press any key to begin.  ");
+  for (int c = 27; c <= 54; ++c) EXPECT_EQ(q.attrAt(12, c), 0x70) << "column " << c;
+  for (int c = 1; c <= kColumns; ++c) {
+    EXPECT_EQ(q.charAt(1, c), start.charAt(1, c)) << "the start-up screen is revealed, column " << c;
+    EXPECT_EQ(q.charAt(25, c), start.charAt(25, c)) << "column " << c;
+  }
+  const Dump m = dump("menu");
+  expectMainMenu(m, 49, 48, 31, 1, "vga");
+  expectStartScreenAround(m, start, "vga");
+  EXPECT_NE(m.header.find("visible=0"), std::string::npos) << m.header;
+}
+
+TEST_F(Showkit, OnACgaItAsksAboutAMonoMonitorAndMTurnsBothScreensMonochrome) {
+  const Image start = readImage(kSourceData / "ZSDemo.Scr");
+  const Image about = readImage(kSourceData / "About.Scr");
+  const Outcome r = run(kData + " --adapter=cga --no-mouse", "{dump question}M{dump menu}{Enter}{wait 30000}{dump about}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Dump q = dump("question");
+  EXPECT_EQ(q.header, "SCREEN 80x25 mode=3 page=0 cursor=13,48 visible=1 adapter=cga");
+  EXPECT_EQ(q.text(10, 27, 28), " If you have a Mono monitor ");
+  EXPECT_EQ(q.text(11, 27, 28), " connected to a CGA adapter ");
+  EXPECT_EQ(q.text(12, 27, 28), " press ``M''.  Otherwise    ");
+  EXPECT_EQ(q.text(13, 27, 28), " press any other key.       ");
+  for (int row = 10; row <= 13; ++row) EXPECT_EQ(q.attrAt(row, 40), 0x70);
+
+  // The colour table stays the CGA's colour set; the screens lose their
+  // colours.
+  const Dump m = dump("menu");
+  expectMainMenu(m, 49, 48, 31, 1, "cga after M");
+  expectStartScreenAround(m, start.mono(), "cga after M");
+  const Dump a = dump("about");
+  for (int row = 1; row <= kRows; ++row) {
+    for (int c = 1; c <= kColumns; ++c) {
+      ASSERT_EQ(a.attrAt(row, c), about.mono().attrAt(row, c)) << "about box, row " << row << " column " << c;
+    }
+  }
+}
+
+TEST_F(Showkit, AnyOtherAnswerKeepsTheColoursAndALowerCaseMWorksOnAnyAdapter) {
+  const Image start = readImage(kSourceData / "ZSDemo.Scr");
+  ASSERT_EQ(run(kData + " --adapter=cga --no-mouse", "x{dump menu}{end}").status, 0);
+  expectStartScreenAround(dump("menu"), start, "cga after x");
+  ASSERT_EQ(run(kData + " --no-mouse", "m{dump menu}{end}").status, 0);
+  expectStartScreenAround(dump("menu"), start.mono(), "vga after m");
+}
+
+TEST_F(Showkit, AMonochromeAdapterAndTheBSwitchGetTheMonochromeSetAndNoQuestion) {
+  const struct {
+    std::string options, args, adapter;
+  } cases[] = {
+      {"--adapter=mda", "", "mda"},
+      {"--adapter=cga", "/B", "cga"},
+      {"", "/b", "vga"},
+  };
+  const Image start = readImage(kSourceData / "ZSDemo.Scr");
+  for (const auto& c : cases) {
+    const Outcome r = run(kData + " --no-mouse " + c.options, "{dump question} {dump menu}{end}", c.args);
+    ASSERT_EQ(r.status, 0) << c.adapter << " " << c.args << ": " << r.err;
+    const Dump q = dump("question");
+    EXPECT_EQ(q.text(12, 27, 28), "   Press any key to begin.  ") << c.adapter << " " << c.args;
+    EXPECT_EQ(q.header, "SCREEN 80x25 mode=" + std::string(c.adapter == "mda" ? "7" : "3") +
+                            " page=0 cursor=12,53 visible=1 adapter=" + c.adapter);
+    const Dump m = dump("menu");
+    expectMainMenu(m, 112, 112, 15, 1, c.adapter + " " + c.args);
+    expectStartScreenAround(m, start, c.adapter + " " + c.args);
+  }
+}
+
+TEST_F(Showkit, EscapeWithNoWindowsRedrawsTheStartScreenAndChangesNothingElse) {
+  const Outcome r = run(kData + " --no-mouse", " {Down}{Down}{dump before}{Esc}{dump after}{Esc}{dump again}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Image start = readImage(kSourceData / "ZSDemo.Scr");
+  const Dump before = dump("before");
+  const Dump after = dump("after");
+  expectMainMenu(before, 49, 48, 31, 3, "before Escape");
+  expectMainMenu(after, 49, 48, 31, 3, "after Escape");
+  expectStartScreenAround(after, start, "after Escape");
+  EXPECT_TRUE(after.sameCharacters(before)) << "the menu comes back as it was, on its third item";
+  EXPECT_TRUE(dump("again").sameScreen(after)) << "a second Escape changes nothing either";
+}
+
+TEST_F(Showkit, TheSyntaxCheckingMarkTogglesAndTheOpenMenuShowsItAtOnce) {
+  const Outcome r = run(kData + " --no-mouse",
+                    " {Down}{Enter}{Right}{End}{dump marked}{Enter}{dump off}{Enter}{dump on}{Esc}{dump menu}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string item = " Syntax Checking";
+  const auto [row, column] = dump("marked").find(item);
+  ASSERT_GT(row, 0) << "the Edit menu is open";
+  EXPECT_EQ(dump("marked").charAt(row, column - 1), 0xFB);
+  EXPECT_EQ(dump("off").find(item), std::make_pair(row, column)) << "the menu stays open";
+  EXPECT_EQ(dump("off").charAt(row, column - 1), ' ');
+  EXPECT_EQ(dump("on").charAt(row, column - 1), 0xFB) << "toggled twice, the mark is back";
+  EXPECT_EQ(dump("on").find("You chose selection"), std::make_pair(0, 0)) << "a toggle reports nothing";
+  expectMainMenu(dump("menu"), 49, 48, 31, 2, "after the pull-down menus");
+}
+
+TEST_F(Showkit, APullDownChoiceIsReportedWithItsItemAndMenuNumbers) {
+  const Outcome r = run(kData + " --no-mouse", " {Down}{Enter}{Down}{Enter}{dump chosen}{Esc}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Dump d = dump("chosen");
+  const auto [row, column] = d.find("You chose selection # 2  from menu # 1.");
+  EXPECT_GT(row, 21) << "the report's box starts on row 21";
+  EXPECT_GT(column, 0);
+  EXPECT_GT(d.find("Press the Escape key to quit").first, 0);
+}
+
+TEST_F(Showkit, EscapeInTheTwoLineMenuPicksChoiceZero) {
+  const Outcome r = run(kData + " --no-mouse", " {Down}{Down}{Enter}{dump menu}{Right}{Esc}{dump picked} {dump back}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Dump m = dump("menu");
+  EXPECT_EQ(m.text(1, 1, 24), " Worksheet  Range  Copy ") << "the two-line menu on rows 1-2";
+  EXPECT_EQ(m.attrAt(1, 2), 0x70) << "Worksheet highlighted";
+  EXPECT_EQ(m.attrAt(1, 13), 0x0F);
+  EXPECT_EQ(m.text(2, 1, 40), " Global, Insert, Delete, Column, Erase, ");
+  const Dump p = dump("picked");
+  EXPECT_GT(p.find("You picked Choice # 0 from the Lotus menu.").first, 0);
+  EXPECT_GT(p.find("Press any key to continue...").first, 0);
+  expectMainMenu(dump("back"), 49, 48, 31, 3, "after the two-line menu");
+}
+
+TEST_F(Showkit, TheDemonstrationsNotBuiltYetSaySoAndReturnToTheMenu) {
+  const struct {
+    int downs;
+    std::string name;
+  } cases[] = {{3, "Editor"}, {4, "File Browser"}, {5, "Spreadsheet"}, {6, "Calculator"}, {7, "Calendar"}};
+  for (const auto& c : cases) {
+    std::string keys = " ";
+    for (int i = 0; i < c.downs; ++i) keys += "{Down}";
+    const Outcome r = run(kData + " --no-mouse", keys + "{Enter}{dump message}x{dump back}{end}");
+    ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+    const Dump m = dump("message");
+    std::string text;
+    for (int row = 1; row <= kRows; ++row) text += m.line(row);
+    EXPECT_NE(text.find("The " + c.name + " demonstration is not built yet."), std::string::npos) << c.name;
+    EXPECT_NE(text.find("Press any key to continue."), std::string::npos) << c.name;
+    expectMainMenu(dump("back"), 49, 48, 31, c.downs + 1, c.name);
+  }
+}
+
+// Exit closes the curtain over the DOS screen the program found, with the
+// command on it, and gives the cursor back where it was, visible.
+TEST_F(Showkit, ExitPutsBackTheDosScreenAndTheCursor) {
+  for (const std::string args : {"", "/B"}) {
+    // With the mouse on, the menu acts on a key one pass after the script
+    // delivered it, and every pass polls the mouse twice; the waits keep the
+    // script going until Enter has been acted on.
+    std::string slack;
+    for (int i = 0; i < 8; ++i) slack += "{wait 100}";
+    const Outcome r = run(kData, " {End}{Enter}" + slack, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Dump d = dump("final");
+    EXPECT_EQ(d.header, "SCREEN 80x25 mode=3 page=0 cursor=2,1 visible=1 adapter=vga");
+    std::string prompt = "C:\\>showkit" + (args.empty() ? "" : " " + args);
+    prompt.resize(kColumns, ' ');
+    EXPECT_EQ(d.line(1), prompt);
+    for (int row = 2; row <= kRows; ++row) EXPECT_EQ(d.line(row), std::string(kColumns, ' ')) << "row " << row;
+    for (int row = 1; row <= kRows; ++row) {
+      for (int c = 1; c <= kColumns; ++c) ASSERT_EQ(d.attrAt(row, c), 0x07) << "row " << row << " column " << c;
+    }
+  }
+}
+
+TEST_F(Showkit, WithoutItsScreenFilesItSaysSoAndGoesOn) {
+  const Outcome r = run("--data-dir=none --no-mouse", "{dump question} {dump menu}{Enter}{dump about}x{dump back}{End}{Enter}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Dump q = dump("question");
+  EXPECT_EQ(q.text(4, 28, 26), "Missing file``ZSDemo.Scr''");
+  EXPECT_EQ(q.text(7, 28, 25), "Missing file``About.Scr''");
+  EXPECT_EQ(q.text(12, 27, 28), "   Press any key to begin.  ") << "the question follows";
+  const Dump m = dump("menu");
+  EXPECT_EQ(m.find("Missing file"), std::make_pair(0, 0)) << "the answer clears the boxes";
+  EXPECT_EQ(m.line(25), std::string(kColumns, ' ')) << "the start-up screen is empty";
+  EXPECT_EQ(m.attrAt(25, 1), 0x00);
+  const Dump a = dump("about");
+  EXPECT_EQ(a.text(7, 28, 27), "Cannot display information.");
+  EXPECT_EQ(a.text(8, 28, 27), "Missing file ``About.Scr'' ");
+  EXPECT_EQ(a.text(9, 28, 27), "Press any key to continue. ");
+  expectMainMenu(dump("back"), 49, 48, 31, 1, "after the message");
+  EXPECT_EQ(dump("final").line(1).substr(0, 11), "C:\\>showkit");
+}
+
+// Files of the right names that are no screen images are refused like
+// missing ones.
+TEST_F(Showkit, AScreenFileOfTheWrongSizeOrWithAWrongHeaderIsRefused) {
+  const auto write = [&](const std::string& name, uint8_t mark, uint16_t length) {
+    std::ofstream out(work() / name, std::ios::binary);
+    const char header[7] = {static_cast<char>(mark), 0, static_cast<char>(0xB8), 0, 0,
+                            static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
+    out.write(header, sizeof header);
+    out << std::string(length, 'A');
+  };
+  write("ZSDemo.Scr", 0xFD, 4000);
+  write("About.Scr", 0xFC, 4002);
+  const Outcome r = run("--data-dir=none --no-mouse", "{dump question} {Enter}{dump about}x{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Dump q = dump("question");
+  EXPECT_EQ(q.text(4, 28, 26), "Missing file``ZSDemo.Scr''");
+  EXPECT_EQ(q.text(7, 28, 25), "Missing file``About.Scr''");
+  EXPECT_EQ(q.line(25), std::string(kColumns, ' ')) << "nothing of the short file was shown";
+  EXPECT_EQ(dump("about").text(7, 28, 27), "Cannot display information.");
+}
+
+// A file in the current directory comes before the data folder's.
+TEST_F(Showkit, TheCurrentDirectorysScreensComeFirst) {
+  fs::copy_file(kSourceData / "About.Scr", work() / "ZSDEMO.SCR");
+  const Image about = readImage(kSourceData / "About.Scr");
+  ASSERT_EQ(run(kData + " --no-mouse", " {dump menu}{end}").status, 0);
+  expectStartScreenAround(dump("menu"), about, "the about screen as the start-up screen");
+}
+
+// The opening curtain's time is measured with the seconds-since-midnight
+// timer; a curtain that runs over midnight still gives the flying tiles a
+// sensible step, and everything goes on as usual.
+TEST_F(Showkit, ACurtainOverMidnightStillGivesASensibleSpeed) {
+  const Outcome r = run(kData + " --no-mouse --time=23:59:59.50", " {Enter}{wait 5000}{dump about} {End}{Enter}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Image about = readImage(kSourceData / "About.Scr");
+  const Dump a = dump("about");
+  for (int c = 1; c <= kColumns; ++c) EXPECT_EQ(a.charAt(5, c), about.charAt(5, c) == 0 ? ' ' : about.charAt(5, c));
+  EXPECT_EQ(dump("final").line(1).substr(0, 11), "C:\\>showkit");
+}
+
+TEST(ShowkitHelp, TheHelpNamesTheProgramAndItsSwitch) {
+  const std::string cmd = "'" + std::string(SHOWKIT_BINARY) + "' --help";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  EXPECT_EQ(WEXITSTATUS(::pclose(p)), 0);
+  EXPECT_NE(out.find("Usage: showkit [OPTION]... [/B]"), std::string::npos) << out;
+  EXPECT_NE(out.find("/B"), std::string::npos);
+  EXPECT_NE(out.find("--headless"), std::string::npos);
+  EXPECT_NE(out.find("--window"), std::string::npos);
+}
+
+}  // namespace
