@@ -1,0 +1,4 @@
+# showkit in a terminal: a tmux pane, typed at and read back.
+sk_test(showkit_terminal_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/terminal_e2e_test.cpp)
+target_compile_definitions(showkit_terminal_e2e_tests PRIVATE SHOWKIT_BINARY="$<TARGET_FILE:showkit>")
+add_dependencies(showkit_terminal_e2e_tests showkit)
