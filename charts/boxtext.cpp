@@ -29,18 +29,26 @@ constexpr int16_t kUpright = 0;
 constexpr double kTextScale = 1.0;
 constexpr int16_t kCleared = 0;
 
+// The screen a box is placed on: its height and its middle column, by
+// VideoMode (the Hercules card's 348 lines count as 350).
 struct Screen {
   int16_t height;
   int16_t centreX;
 };
+constexpr int16_t kWideCentre = 320;
+constexpr int16_t kNarrowCentre = 160;
+constexpr Screen k350Lines{350, kWideCentre};
+constexpr Screen k480Lines{480, kWideCentre};
+constexpr Screen kWide200Lines{200, kWideCentre};
+constexpr Screen kNarrow200Lines{200, kNarrowCentre};
 
 Screen screenFor(int16_t mode) {
   switch (mode) {
     case video::kHercules:
-    case video::kEgaColour: return Screen{350, 320};
-    case video::kVgaColour: return Screen{480, 320};
-    case video::kCgaHigh: return Screen{200, 320};
-    default: return Screen{200, 160};
+    case video::kEgaColour: return k350Lines;
+    case video::kVgaColour: return k480Lines;
+    case video::kCgaHigh: return kWide200Lines;
+    default: return kNarrow200Lines;
   }
 }
 
