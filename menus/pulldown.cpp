@@ -40,6 +40,7 @@ constexpr int kDisabledColour = 4;
 constexpr int kHighlightColour = 5;
 constexpr int kMouseEntry = 9;
 // The open title: the bar's background as a bright foreground on black.
+constexpr int kBackgroundStep = 16;
 constexpr int kBrightForeground = 8;
 
 // Frame characters (code page 437).
@@ -201,7 +202,7 @@ void openMenu(PullDownState& s, const Menus& t, int16_t m, int16_t& choice, bool
   s.shownChoice = 0;
 
   paint(kBarRow, s.titleLeft, kBarRow, s.titleLeft + s.titleLength + 1,
-        static_cast<int16_t>(t.colours(kBarColour) / 16 + kBrightForeground));
+        static_cast<int16_t>(t.colours(kBarColour) / kBackgroundStep + kBrightForeground));
 
   if (choice != 0 && !t.selectable(choice, m, s.n)) choice = 0;
   if (choice == 0) choice = static_cast<int16_t>(t.firstSelectable(m, s.n));

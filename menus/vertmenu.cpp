@@ -26,6 +26,11 @@ constexpr int kCompressedRowsAbove = 43;
 constexpr int16_t kDosWithCompressedRows = 1000;
 constexpr int16_t kShadowAttribute = 8;
 constexpr int16_t kKeepAttributes = -1;
+constexpr int16_t kActivePage = -1;
+// Attribute bytes: the background is the high nibble, and the low three
+// bits of the foreground are its colour without the intensity bit.
+constexpr int kBackgroundStep = 16;
+constexpr int kBaseColours = 8;
 
 // Indices into the caller's colour table.
 constexpr int kFrameColour = 2;
@@ -119,9 +124,9 @@ struct Colours {
 
 Colours coloursFrom(const console::Array<int16_t>& table) {
   Colours c{table(kFrameColour), table(kTextColour), table(kBarColour), 0};
-  const int foreground = c.frame % 16;
-  const int background = c.frame / 16;
-  c.scroll = static_cast<int16_t>((foreground % 8) * 16 + background);
+  const int foreground = c.frame % kBackgroundStep;
+  const int background = c.frame / kBackgroundStep;
+  c.scroll = static_cast<int16_t>((foreground % kBaseColours) * kBackgroundStep + background);
   return c;
 }
 
@@ -169,7 +174,7 @@ void redrawItems(const VerticalMenuState& s, const console::Array<std::string>& 
   if (s.n == 0) return;
   console::rt().locate(s.top, s.left + 2);
   toolkit::PrintArrayPage(items.from(s.first + 1), static_cast<int16_t>(s.visible), 1,
-                          static_cast<int16_t>(s.itemWidth), kKeepAttributes, -1);
+                          static_cast<int16_t>(s.itemWidth), kKeepAttributes, kActivePage);
 }
 
 // The scroll offset that shows the choice: kept when it already does,
