@@ -37,6 +37,9 @@ void check(const std::vector<InputEvent>& events) {
     if (const auto* k = std::get_if<terminal::KeyEvent>(&e)) {
       if (!k->key && k->character == 0) std::abort();  // a character with no code
     }
+    if (const auto* w = std::get_if<terminal::WindowSizeReply>(&e)) {
+      if (w->width < 0 || w->height < 0) std::abort();
+    }
     if (const auto* p = std::get_if<PasteEvent>(&e)) {
       if (p->keys.size() > terminal::kPasteChunk) std::abort();
     }
@@ -53,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.linuxConsole = (data[0] & 0x04) != 0;
   options.expectCursorReport = (data[0] & 0x08) != 0;
   options.mouseReports = (data[0] & 0x10) != 0;
+  options.graphicsReplies = (data[0] & 0x20) != 0;
   const std::vector<uint8_t> input(data + 2, data + size);
   const size_t cut = input.empty() ? 0 : data[1] % (input.size() + 1);
 

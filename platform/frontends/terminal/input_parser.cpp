@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
 
 #include "platform/pc/cp437.hpp"
@@ -40,6 +41,11 @@ constexpr int kMaxParams = 8;
 constexpr int kMaxSubParams = 4;
 constexpr int kMaxNumber = 9'999'999;
 constexpr int kMaxCoordinate = 9999;
+// Application program commands (the kitty graphics protocol's answers)
+// longer than this are read to their end and dropped.
+constexpr size_t kMaxApc = 256;
+// The primary device attribute of terminals that draw sixel graphics.
+constexpr int kSixelAttribute = 4;
 
 // X10 mouse reports add 32 to every byte.
 constexpr int kX10Offset = 32;
@@ -397,6 +403,9 @@ void InputParser::step(uint8_t byte, std::vector<InputEvent>& out) {
       } else if (byte == 'O') {
         state_ = State::Ss3;
         sequence_.clear();
+      } else if (byte == '_' && options_.graphicsReplies) {
+        state_ = State::Apc;
+        sequence_.clear();
       } else if (byte == kEsc) {
         // Escape twice: the first one was the key; the second starts over.
         out.push_back(KeyEvent{PcKey::Escape, 0, {}, KeyAction::Press});
@@ -498,7 +507,69 @@ void InputParser::step(uint8_t byte, std::vector<InputEvent>& out) {
     case State::Paste:
       pasteByte(byte, out);
       return;
+    case State::Apc:
+      if (byte == kEsc) {
+        state_ = State::ApcEscape;
+      } else if (sequence_.size() <= kMaxApc) {
+        sequence_ += static_cast<char>(byte);  // one byte past the limit marks it too long
+      }
+      return;
+    case State::ApcEscape:
+      if (byte == '\\') {
+        state_ = State::Ground;
+        dispatchApc(out);
+        return;
+      }
+      // An ESC inside the command breaks it off and starts a new sequence.
+      sequence_.clear();
+      state_ = State::Escape;
+      step(byte, out);
+      return;
   }
+}
+
+namespace {
+
+// Whether the semicolon-separated list of numbers `list` holds `n`.
+bool listsNumber(std::string_view list, int n) {
+  size_t from = 0;
+  while (from <= list.size()) {
+    size_t end = list.find(';', from);
+    if (end == std::string_view::npos) end = list.size();
+    int v = 0;
+    const auto [ptr, ec] = std::from_chars(list.data() + from, list.data() + end, v);
+    if (ec == std::errc() && ptr == list.data() + end && v == n) return true;
+    from = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+void InputParser::dispatchApc(std::vector<InputEvent>& out) {
+  const std::string text = std::move(sequence_);
+  sequence_.clear();
+  // Only the graphics protocol's answers: G, keys, ';', the message.
+  if (text.size() > kMaxApc || text.empty() || text[0] != 'G') return;
+  const size_t semicolon = text.find(';');
+  const std::string_view keys = std::string_view(text).substr(1, semicolon == std::string::npos ? std::string::npos
+                                                                                               : semicolon - 1);
+  std::optional<uint32_t> id;
+  size_t from = 0;
+  while (from <= keys.size()) {
+    size_t end = keys.find(',', from);
+    if (end == std::string_view::npos) end = keys.size();
+    const std::string_view pair = keys.substr(from, end - from);
+    if (pair.size() > 2 && pair[0] == 'i' && pair[1] == '=') {
+      uint32_t v = 0;
+      const auto [ptr, ec] = std::from_chars(pair.data() + 2, pair.data() + pair.size(), v);
+      if (ec == std::errc() && ptr == pair.data() + pair.size()) id = v;
+    }
+    from = end + 1;
+  }
+  if (!id) return;
+  const bool ok = semicolon != std::string::npos && std::string_view(text).substr(semicolon + 1) == "OK";
+  out.push_back(KittyGraphicsReply{*id, ok});
 }
 
 bool InputParser::utf8Start(uint8_t byte) {
@@ -557,14 +628,17 @@ void InputParser::controlCharacter(uint8_t byte, bool alt, std::vector<InputEven
 
 void InputParser::dispatchCsi(uint8_t final, std::vector<InputEvent>& out) {
   const Params p = Params::parse(sequence_);
-  sequence_.clear();
   const char f = static_cast<char>(final);
+  // The device attributes can be more than Params holds: read them whole.
+  const bool sixel = p.privateMarker == '?' && f == 'c' &&
+                     listsNumber(std::string_view(sequence_).substr(1), kSixelAttribute);
+  sequence_.clear();
 
   if (p.privateMarker == '?') {
     if (f == 'u') {
       out.push_back(KittyFlagsReply{std::max(p.get(0, 0, 0), 0)});
     } else if (f == 'c') {
-      out.push_back(DeviceAttributesReply{});
+      out.push_back(DeviceAttributesReply{sixel});
     } else if (f == 'y' && p.intermediate == '$') {
       out.push_back(ModeReply{p.get(0, 0, 0), p.get(1, 0, 0)});
     } else if (f == 'R') {
@@ -596,6 +670,13 @@ void InputParser::dispatchCsi(uint8_t final, std::vector<InputEvent>& out) {
     return;
   }
   if (p.privateMarker != 0) return;  // secondary and tertiary device attributes: nothing we use
+  if (f == 't') {
+    const int what = p.get(0, 0, -1);
+    if ((what == kReportTextPixels || what == kReportCellPixels || what == kReportTextCells) && p.count >= 3) {
+      out.push_back(WindowSizeReply{what, std::max(p.get(1, 0, 0), 0), std::max(p.get(2, 0, 0), 0)});
+    }
+    return;
+  }
 
   const pc::Modifiers mods = modifiersFrom(p.get(1, 0, 1));
   const KeyAction action = actionFrom(p.get(1, 1, kitty::kEventPress));

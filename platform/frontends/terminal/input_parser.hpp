@@ -60,6 +60,7 @@ struct PasteEvent {
 
 // Answers to the frontend's queries.
 struct DeviceAttributesReply {  // primary device attributes (CSI ? ... c)
+  bool sixel = false;             // attribute 4: the terminal draws sixel graphics
   friend bool operator==(const DeviceAttributesReply&, const DeviceAttributesReply&) = default;
 };
 struct KittyFlagsReply {  // the kitty keyboard protocol's flags (CSI ? flags u)
@@ -81,8 +82,29 @@ struct FocusEvent {  // CSI I (gained) and CSI O (lost), with focus reporting on
   friend bool operator==(const FocusEvent&, const FocusEvent&) = default;
 };
 
+// The kitty graphics protocol's answer to a command with an image id
+// (ESC _ G i=id;OK ESC \, or an error text instead of OK).
+struct KittyGraphicsReply {
+  uint32_t id = 0;
+  bool ok = false;
+  friend bool operator==(const KittyGraphicsReply&, const KittyGraphicsReply&) = default;
+};
+// xterm's window reports: CSI 4;height;width t (the text area in pixels),
+// CSI 6;height;width t (one cell in pixels), CSI 8;rows;columns t (the
+// text area in cells).
+inline constexpr int kReportTextPixels = 4;
+inline constexpr int kReportCellPixels = 6;
+inline constexpr int kReportTextCells = 8;
+struct WindowSizeReply {
+  int what = 0;  // kReportTextPixels, kReportCellPixels or kReportTextCells
+  int height = 0;
+  int width = 0;
+  friend bool operator==(const WindowSizeReply&, const WindowSizeReply&) = default;
+};
+
 using InputEvent = std::variant<KeyEvent, ModifierKeyEvent, MouseEvent, PasteEvent, DeviceAttributesReply,
-                                KittyFlagsReply, ModeReply, CursorPositionReply, FocusEvent>;
+                                KittyFlagsReply, ModeReply, CursorPositionReply, FocusEvent, KittyGraphicsReply,
+                                WindowSizeReply>;
 
 // What the parser must know of the terminal's modes to read ambiguous
 // sequences.
@@ -93,6 +115,8 @@ struct ParserOptions {
   bool linuxConsole = false;            // CSI 25~ .. 34~ are the Linux console's Shift+F1..F8
   bool expectCursorReport = false;      // CSI r;c R is a cursor report, not Shift+F3 and friends
   bool mouseReports = false;            // a bare CSI M starts an X10 mouse report, not SCO F1
+  bool graphicsReplies = false;         // ESC _ starts an application program command (the kitty
+                                        // graphics protocol's answers), not Alt+_
 };
 
 // With the kitty protocol on, a lone ESC byte can only be the start of a
@@ -127,7 +151,7 @@ class InputParser {
   void expire(uint64_t nowMicros, std::vector<InputEvent>& out);
 
  private:
-  enum class State : uint8_t { Ground, Escape, Csi, Ss3, LinuxFunction, X10Mouse, Discard, Paste };
+  enum class State : uint8_t { Ground, Escape, Csi, Ss3, LinuxFunction, X10Mouse, Discard, Paste, Apc, ApcEscape };
 
   void step(uint8_t byte, std::vector<InputEvent>& out);
   void ground(uint8_t byte, bool alt, std::vector<InputEvent>& out);
@@ -135,6 +159,7 @@ class InputParser {
   void controlCharacter(uint8_t byte, bool alt, std::vector<InputEvent>& out);
   void dispatchCsi(uint8_t final, std::vector<InputEvent>& out);
   void dispatchSs3(uint8_t final, std::vector<InputEvent>& out);
+  void dispatchApc(std::vector<InputEvent>& out);
   void pasteByte(uint8_t byte, std::vector<InputEvent>& out);
   void pasteText(uint8_t byte, std::vector<InputEvent>& out);
   void pasteCharacter(char32_t c, std::vector<InputEvent>& out);

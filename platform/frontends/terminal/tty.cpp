@@ -425,6 +425,12 @@ std::pair<int, int> TtySession::size() const {
   return {ws.ws_row, ws.ws_col};
 }
 
+std::pair<int, int> TtySession::pixelSize() const {
+  winsize ws{};
+  if (::ioctl(fd_, TIOCGWINSZ, &ws) != 0) return {0, 0};
+  return {ws.ws_xpixel, ws.ws_ypixel};
+}
+
 void TtySession::suspend() {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;

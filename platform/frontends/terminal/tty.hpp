@@ -88,6 +88,10 @@ class TtySession {
   // The terminal's size in rows and columns (80 x 25 when it cannot say).
   std::pair<int, int> size() const;
 
+  // The text area's width and height in pixels as the kernel has them from
+  // the terminal (TIOCGWINSZ); 0 x 0 when the terminal does not fill them in.
+  std::pair<int, int> pixelSize() const;
+
   // Stops the process as SIGTSTP would (after leave()); returns once it
   // is continued.
   void suspend();
