@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/frontends/audio/wav_recorder.hpp"
 #include "platform/frontends/headless/headless_host.hpp"
 #include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/terminal/graphics_probe.hpp"
 #include "platform/frontends/terminal/terminal_host.hpp"
 #include "platform/frontends/terminal/tty.hpp"
 #include "platform/frontends/window/window_host.hpp"
@@ -76,6 +78,21 @@ class SoundTap : public pc::Host {
   std::unique_ptr<pc::Host> inner_;
   std::unique_ptr<audio::ToneSink> sink_;
 };
+
+// Whether a window would be seen. Without a display SDL falls back to its
+// invisible "offscreen" driver and still reports one, so a display must be
+// named (DISPLAY, WAYLAND_DISPLAY) unless the user picked SDL's driver.
+bool displayAvailable(std::string* why) {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  return window::windowAvailable(why);
+}
 
 std::string joined(const std::vector<std::string>& parts) {
   std::string s;
@@ -160,14 +177,28 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
   pc::FrontendChoice frontend = options.frontend;
   if (options.pictures) frontend = pc::FrontendChoice::Headless;
   std::string whyNot;
+  // What the terminal can show of graphics screens, asked only for a
+  // graphical program that may run in it.
+  terminal::GraphicsSupport terminalGraphics;
+  auto terminalShowsGraphics = [&] {
+    terminalGraphics = terminal::probeGraphics([](const char* name) { return std::getenv(name); });
+    if (!terminalGraphics.warning.empty()) std::cerr << info.name << ": " << terminalGraphics.warning << "\n";
+    return terminalGraphics.protocol != terminal::GraphicsProtocol::None;
+  };
   if (frontend == pc::FrontendChoice::Auto) {
     if (info.graphical) {
-      if (!window::windowAvailable(&whyNot)) {
+      // A window where there is a display; else the terminal, when it
+      // shows pictures (the kitty graphics protocol or sixel).
+      if (displayAvailable(&whyNot)) {
+        frontend = pc::FrontendChoice::Window;
+      } else if (terminal::terminalAvailable(nullptr) && terminalShowsGraphics()) {
+        frontend = pc::FrontendChoice::Terminal;
+      } else {
         return usageError(info, "no display for a window (" + whyNot +
-                                    "); run it where a display is available, or write the screens as PNG files "
-                                    "with --pictures=DIR");
+                                    ") and no terminal that shows graphics (kitty or sixel); run it with --window "
+                                    "where a display is available, or write the screens as PNG files with "
+                                    "--pictures=DIR");
       }
-      frontend = pc::FrontendChoice::Window;
     } else {
       if (!terminal::terminalAvailable(&whyNot)) {
         return usageError(info, "no terminal to run in (" + whyNot + "); use --headless or --window");
@@ -175,9 +206,16 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
       frontend = pc::FrontendChoice::Terminal;
     }
   }
-  if (frontend == pc::FrontendChoice::Terminal && info.graphical) {
-    return usageError(info, "this terminal cannot show graphics screens: run it with --window where a display is "
-                            "available, or write the screens as PNG files with --pictures=DIR");
+  if (frontend == pc::FrontendChoice::Terminal && info.graphical &&
+      terminalGraphics.protocol == terminal::GraphicsProtocol::None) {
+    if (!terminal::terminalAvailable(&whyNot)) {
+      return usageError(info, "no terminal to run in (" + whyNot + "); use --headless or --window");
+    }
+    if (!terminalShowsGraphics()) {
+      return usageError(info, "this terminal cannot show graphics screens (it has neither the kitty graphics "
+                              "protocol nor sixel): run it with --window where a display is available, or write "
+                              "the screens as PNG files with --pictures=DIR");
+    }
   }
 
   // The sound that goes beside the frontend's own: the WAV recording.
@@ -215,6 +253,8 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
       t.programName = info.name;
       t.script = std::move(script);
       t.mouse = options.mouse;
+      t.graphics = terminalGraphics.protocol;
+      t.cell = terminalGraphics.cell;
       host = std::make_unique<terminal::TerminalHost>(std::move(t));
       sound->add(std::make_unique<audio::SdlAudioSink>());
     } else {

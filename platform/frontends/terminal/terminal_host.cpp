@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "platform/graphics/modes.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/keymap.hpp"
 #include "platform/pc/machine.hpp"
@@ -44,6 +45,14 @@ constexpr uint8_t kRightButton = 0x02;
 constexpr uint8_t kMiddleButton = 0x04;
 
 constexpr uint8_t kBlinkBit = 0x80;
+
+// Pictures: the text under them goes first (and the cursor, which would
+// blink over them), and where the cell size is unknown the mouse takes
+// cells of a common terminal font.
+constexpr const char* kClearForPicture = "\x1b[0m\x1b[2J\x1b[?25l";
+constexpr const char* kBeginSync = "\x1b[?2026h";
+constexpr const char* kEndSync = "\x1b[?2026l";
+constexpr CellSize kGuessedCell{8, 16};
 
 // Modes. The kitty keyboard flags: 1 disambiguate, 2 report event types,
 // 4 report alternate keys (the shifted character, so layouts other than
@@ -92,6 +101,9 @@ TerminalHost::TerminalHost(TerminalOptions options)
   const auto [rows, columns] = tty_.size();
   rows_ = rows;
   columns_ = columns;
+  // The cell size the terminal reported counts for more than the kernel's.
+  if (options_.cell.known()) geometry_.observe(WindowSizeReply{kReportCellPixels, options_.cell.height, options_.cell.width});
+  updateCellSize();
   tty_.enter(setupString(true), restoreString());
   anchor_ = wallMicros();
   queryDeadline_ = anchor_ + kQueryTimeoutMicros;
@@ -132,6 +144,9 @@ std::string TerminalHost::restoreString() const {
   // Attributes, the mouse, the keyboard flags, then the screen: the
   // kitty flags live on the alternate screen and must be popped there.
   std::string s = kResetAttributes;
+  // The picture goes with the alternate screen; a kitty picture is also
+  // deleted, so that its data does not stay in the terminal.
+  if (options_.graphics == GraphicsProtocol::Kitty) s += kittyDeleteImage(kKittyImageId);
   if (mouseOn_) s += kMouseOff;
   if (kittyOn_) s += kKittyOff;
   if (modifyOtherKeysOn_) s += kModifyOtherKeysOff;
@@ -169,6 +184,13 @@ void TerminalHost::handleSignals(pc::Machine* machine) {
     const auto [rows, columns] = tty_.size();
     rows_ = rows;
     columns_ = columns;
+    if (options_.graphics != GraphicsProtocol::None) {
+      // The cell size may have changed with the window (a new font size):
+      // the kernel's figure now, the terminal's own when it answers.
+      updateCellSize();
+      tty_.writeAll(kQueryCellPixels);
+      forgetPicture();
+    }
     encoder_.invalidate();
     notice_ = Notice::None;
     noticeText_.clear();
@@ -184,6 +206,7 @@ void TerminalHost::resume() {
   encoder_.invalidate();
   notice_ = Notice::None;
   noticeText_.clear();
+  pictureShown_ = false;  // the restore string took it away with the alternate screen
   // Keys and modifiers held when the program stopped are long released.
   heldKeys_ = 0;
   hostKeyAt_.reset();
@@ -238,6 +261,13 @@ void TerminalHost::handleEvent(pc::Machine& machine, const InputEvent& event) {
                    }
                  },
                  [&](const CursorPositionReply&) {},
+                 [&](const KittyGraphicsReply&) {},  // the pictures are sent with q=2: only a query answers
+                 [&](const WindowSizeReply& r) {
+                   if (options_.graphics == GraphicsProtocol::None || !geometry_.observe(r)) return;
+                   const CellSize before = cell_;
+                   updateCellSize();
+                   if (cell_ != before) forgetPicture();
+                 },
                  [&](const FocusEvent& f) {
                    // Keys released while another window had the focus
                    // never reported their release.
@@ -302,13 +332,25 @@ void TerminalHost::updateHeld(pc::Machine& machine) {
 void TerminalHost::handleMouse(pc::Machine& machine, const MouseEvent& e) {
   if (!machine.mouseInstalled() || scriptRunning() || notice_ != Notice::None) return;
   if (e.action == MouseAction::WheelUp || e.action == MouseAction::WheelDown) return;  // the PC mouse has no wheel
-  const pc::TextView v = machine.textView();
-  const Placement pl = placementFor(v, rows_, columns_);
-  const int column = std::clamp(e.column - 1 - pl.originColumn, 0, std::max(v.columns - 1, 0));
-  const int row = std::clamp(e.row - 1 - pl.originRow, 0, std::max(v.rows - 1, 0));
-  const int cellWidth = std::max(kDriverTextWidth / std::max(v.columns, 1), 1);
   pc::MouseDriver& driver = machine.mouse();
-  driver.hostMove(column * cellWidth, row * kDriverRowHeight);
+  if (const pc::GraphicsSurface* g = machine.graphics(); g != nullptr) {
+    // On a picture: the cell's centre in the picture, back to the screen's
+    // pixels and on to the driver's virtual screen of the mode.
+    if (!pictureShown_) return;
+    const auto mode = graphics::modeInfo(g->mode);
+    if (!mode) return;
+    const CellSize cell = cell_.known() ? cell_ : kGuessedCell;
+    const DriverPixel p = imagePointer(pictureLayout_, picturePlace_, cell.width, cell.height, e.row, e.column,
+                                       mode->mouseWidth, mode->mouseHeight);
+    driver.hostMove(p.x, p.y);
+  } else {
+    const pc::TextView v = machine.textView();
+    const Placement pl = placementFor(v, rows_, columns_);
+    const int column = std::clamp(e.column - 1 - pl.originColumn, 0, std::max(v.columns - 1, 0));
+    const int row = std::clamp(e.row - 1 - pl.originRow, 0, std::max(v.rows - 1, 0));
+    const int cellWidth = std::max(kDriverTextWidth / std::max(v.columns, 1), 1);
+    driver.hostMove(column * cellWidth, row * kDriverRowHeight);
+  }
   const uint8_t bit = e.button == MouseButton::Left    ? kLeftButton
                       : e.button == MouseButton::Right ? kRightButton
                       : e.button == MouseButton::Middle ? kMiddleButton
@@ -445,7 +487,7 @@ void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   // The program is waiting for input: show what it drew, then sleep until
   // something can happen.
   emptyPolls_ = 0;
-  present(machine, true);
+  present(machine, true, true);
   block(machine, kMaxBlockMicros);
   pumpInput(machine);
   if (scriptRunning()) stepScript(machine, kind);
@@ -492,12 +534,17 @@ void TerminalHost::waitUntil(pc::Machine& machine, uint64_t until) {
   }
 }
 
-void TerminalHost::programEnding(pc::Machine& machine) { present(machine, true); }
+void TerminalHost::programEnding(pc::Machine& machine) { present(machine, true, true); }
 
 // --- output -----------------------------------------------------------------
 
 bool TerminalHost::screenChanged(pc::Machine& machine) {
-  if (!machine.inTextMode()) return false;
+  if (const pc::GraphicsSurface* g = machine.graphics(); g != nullptr) {
+    if (g == watchedSurface_ && g->generation == watchedGeneration_) return false;
+    watchedSurface_ = g;
+    watchedGeneration_ = g->generation;
+    return true;
+  }
   const pc::TextView v = machine.textView();
   if (lastCells_.size() == v.cells.size() && std::equal(v.cells.begin(), v.cells.end(), lastCells_.begin())) return false;
   lastCells_.assign(v.cells.begin(), v.cells.end());
@@ -512,12 +559,21 @@ void TerminalHost::showNotice(Notice kind, const std::string& text) {
   encoder_.invalidate();
 }
 
-void TerminalHost::present(pc::Machine& machine, bool force) {
+void TerminalHost::present(pc::Machine& machine, bool force, bool beforeBlock) {
   const uint64_t now = wallMicros();
   if (!force && presentedOnce_ && now - lastPresent_ < kFrameMicros) return;
   lastPresent_ = now;
   presentedOnce_ = true;
 
+  if (machine.graphics() != nullptr && options_.graphics != GraphicsProtocol::None) {
+    presentPicture(*machine.graphics(), now, beforeBlock);
+    return;
+  }
+  if (pictureShown_) {
+    // Back in a text mode: the picture goes and the text is drawn whole.
+    forgetPicture();
+    encoder_.invalidate();
+  }
   if (machine.graphics() != nullptr) {
     // Where a terminal graphics encoder will draw the framebuffer.
     showNotice(Notice::Graphics, "This screen is in a graphics mode, which a text terminal cannot show.\n"
@@ -583,7 +639,96 @@ uint64_t TerminalHost::blockTimeout(pc::Machine& machine, uint64_t limitMicros) 
   if (const auto d = parser_.deadline()) until(*d);
   if (armed_) until(due_);
   if (queriesPending_) until(queryDeadline_);
+  if (picturePending_) until(lastPicture_ + kPictureMicros);
   return t;
+}
+
+// --- pictures of graphics screens ---------------------------------------------
+
+void TerminalHost::updateCellSize() {
+  const auto [pixelWidth, pixelHeight] = tty_.pixelSize();
+  geometry_.setWindowSize(rows_, columns_, pixelWidth, pixelHeight);
+  // A size once known stays until the terminal or the kernel gives another.
+  if (const CellSize c = geometry_.cellSize(); c.known()) cell_ = c;
+}
+
+void TerminalHost::forgetPicture() {
+  if (pictureShown_ && options_.graphics == GraphicsProtocol::Kitty) tty_.writeAll(kittyDeleteImage(kKittyImageId));
+  pictureShown_ = false;
+  picturePending_ = false;
+}
+
+void TerminalHost::presentPicture(const pc::GraphicsSurface& surface, uint64_t now, bool beforeBlock) {
+  if (&surface != scannedSurface_ || surface.generation != scannedGeneration_) {
+    // Blinking needs a new picture twice a second, but only while a
+    // blinking colour is on the screen.
+    scannedSurface_ = &surface;
+    scannedGeneration_ = surface.generation;
+    graphicsBlink_ = false;
+    if (std::find(surface.blinks.begin(), surface.blinks.end(), true) != surface.blinks.end()) {
+      graphicsBlink_ = std::any_of(surface.pixels.begin(), surface.pixels.end(),
+                                   [&](uint8_t p) { return surface.blinks[p]; });
+    }
+  }
+  hasBlink_ = graphicsBlink_;
+  const bool blinkOn = (now / kBlinkHalfPeriodMicros) % 2 == 0;
+  if (pictureShown_ && pictureSurface_ == &surface && pictureGeneration_ == surface.generation &&
+      (!graphicsBlink_ || pictureBlinkOn_ == blinkOn)) {
+    picturePending_ = false;
+    return;
+  }
+  if (pictureShown_ && !beforeBlock && now - lastPicture_ < kPictureMicros) {
+    picturePending_ = true;
+    return;
+  }
+
+  // Sixel pictures leave the terminal's last row free: a terminal that
+  // scrolls sixel output would otherwise scroll when the cursor moves on
+  // below a picture that reaches the bottom.
+  const int rows = options_.graphics == GraphicsProtocol::Sixel ? std::max(rows_ - 1, 1) : rows_;
+  const bool known = cell_.known();
+  const ImageLayout layout = layoutImage(surface.width, surface.height, surface.pixelAspect,
+                                         known ? columns_ * cell_.width : 0, known ? rows * cell_.height : 0);
+  const ImagePlacement place = placeImage(layout, columns_, rows, cell_.width, cell_.height);
+  std::array<uint32_t, 256> palette = surface.palette;
+  if (graphicsBlink_ && !blinkOn) {
+    for (size_t i = 0; i < palette.size(); ++i) {
+      if (surface.blinks[i]) palette[i] = palette[0];
+    }
+  }
+  scaleImage(surface.pixels, layout, picture_);
+  if (picture_.empty()) return;
+
+  out_.clear();
+  const bool sync = encoder_.caps().synchronizedUpdate;
+  if (sync) out_ += kBeginSync;
+  if (!pictureShown_ || layout != pictureLayout_ || place != picturePlace_) {
+    // A screen of another size, or the first picture: what was there goes.
+    if (pictureShown_ && options_.graphics == GraphicsProtocol::Kitty) out_ += kittyDeleteImage(kKittyImageId);
+    out_ += kClearForPicture;
+    encoder_.invalidate();
+  }
+  out_ += "\x1b[";
+  out_ += std::to_string(place.row + 1);
+  out_ += ';';
+  out_ += std::to_string(place.column + 1);
+  out_ += 'H';
+  if (options_.graphics == GraphicsProtocol::Kitty) {
+    kitty_.encode(picture_, layout.width, layout.height, palette, kKittyImageId, true, out_);
+  } else {
+    sixel_.encode(picture_, layout.width, layout.height, palette, out_);
+  }
+  if (sync) out_ += kEndSync;
+  tty_.writeAll(out_);
+
+  pictureShown_ = true;
+  picturePending_ = false;
+  pictureSurface_ = &surface;
+  pictureGeneration_ = surface.generation;
+  pictureBlinkOn_ = blinkOn;
+  pictureLayout_ = layout;
+  picturePlace_ = place;
+  lastPicture_ = now;
 }
 
 void TerminalHost::block(pc::Machine& machine, uint64_t limitMicros) { tty_.wait(blockTimeout(machine, limitMicros)); }

@@ -19,10 +19,15 @@
 //   try { run(machine); } catch (const pc::ProgramExit& e) { ... }
 //   host.shutdown();   // or let the destructor do it
 //
-// Graphics screens are not shown yet: the host draws a notice instead.
-// present() is where an encoder for a terminal graphics protocol goes.
+// Graphics screens are shown as pictures when the terminal has the kitty
+// graphics protocol or sixel (TerminalOptions::graphics, which the
+// launcher finds with probeGraphics): a new picture whenever the surface
+// changed, at most kPictureMicros apart while the program keeps drawing,
+// and always before the host blocks. Without a protocol the host shows a
+// notice instead.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -31,7 +36,11 @@
 
 #include "platform/frontends/headless/keyscript.hpp"
 #include "platform/frontends/terminal/frame_encoder.hpp"
+#include "platform/frontends/terminal/graphics_detect.hpp"
+#include "platform/frontends/terminal/image_layout.hpp"
 #include "platform/frontends/terminal/input_parser.hpp"
+#include "platform/frontends/terminal/kitty_encoder.hpp"
+#include "platform/frontends/terminal/sixel_encoder.hpp"
 #include "platform/frontends/terminal/terminal_env.hpp"
 #include "platform/frontends/terminal/tty.hpp"
 #include "platform/pc/host.hpp"
@@ -47,7 +56,16 @@ struct TerminalOptions {
   std::string programName = "showkit";      // for notices and messages
   std::vector<headless::ScriptEvent> script;  // --keys: plays first, in real time; then live input
   bool mouse = true;                         // report the terminal's mouse (off with --no-mouse)
+  // How graphics screens are shown (probeGraphics finds it; None shows a
+  // notice), and the cell size in pixels the terminal reported then.
+  GraphicsProtocol graphics = GraphicsProtocol::None;
+  CellSize cell;
 };
+
+// Pictures of a graphics screen go out at most this often while the
+// program keeps drawing (about 20 a second: a 640x480 picture is tens of
+// kilobytes); the last one always goes out before the host blocks.
+inline constexpr uint64_t kPictureMicros = 50'000;
 
 // The host quit key: Ctrl+] twice within this time ends the program (the
 // first one still reaches it); Ctrl+] and then z suspends the program.
@@ -101,7 +119,12 @@ class TerminalHost : public pc::Host {
   bool deliverLive(pc::Machine& machine);
   bool stepScript(pc::Machine& machine, pc::PollKind kind);
   bool scriptRunning() const { return next_ < options_.script.size(); }
-  void present(pc::Machine& machine, bool force);
+  // `beforeBlock`: the host is about to wait for input, so a changed
+  // graphics screen goes out now whatever kPictureMicros says.
+  void present(pc::Machine& machine, bool force, bool beforeBlock = false);
+  void presentPicture(const pc::GraphicsSurface& surface, uint64_t now, bool beforeBlock);
+  void forgetPicture();
+  void updateCellSize();
   void showNotice(Notice kind, const std::string& text);
   bool screenChanged(pc::Machine& machine);
   uint64_t blockTimeout(pc::Machine& machine, uint64_t limitMicros) const;
@@ -142,6 +165,28 @@ class TerminalHost : public pc::Host {
   };
   FrameSource lastSource_;
   int emptyPolls_ = 0;
+  // The graphics surface at the last look, to tell a drawing program from
+  // an idle one.
+  const pc::GraphicsSurface* watchedSurface_ = nullptr;
+  uint64_t watchedGeneration_ = 0;
+
+  // Graphics screens as pictures.
+  GraphicsDetector geometry_;  // the kernel's and the terminal's word on the cell size
+  CellSize cell_;
+  SixelEncoder sixel_;
+  KittyEncoder kitty_;
+  std::vector<uint8_t> picture_;
+  bool pictureShown_ = false;  // a picture is on the terminal
+  bool picturePending_ = false;  // the surface changed and its picture waits for kPictureMicros
+  const pc::GraphicsSurface* pictureSurface_ = nullptr;
+  uint64_t pictureGeneration_ = 0;
+  bool pictureBlinkOn_ = true;
+  uint64_t lastPicture_ = 0;
+  ImageLayout pictureLayout_;
+  ImagePlacement picturePlace_;
+  const pc::GraphicsSurface* scannedSurface_ = nullptr;  // the blink scan below was made of this surface
+  uint64_t scannedGeneration_ = 0;
+  bool graphicsBlink_ = false;  // pixels of a blinking colour are on the screen (mode 10's attribute 2)
 
   // Modes and queries.
   bool mouseOn_ = false;

@@ -1,0 +1,400 @@
+// Pictures of graphics screens in a real terminal, as a person sees them:
+// the graphics demo runs in xterm as a VT340 (which draws sixel graphics)
+// on a private Xvfb server, and the test reads screenshots of the whole
+// screen (xwd, read here) to find the eight colour bars: in their colours,
+// side by side, of equal width, and three times as high as wide on every
+// mode (which the 4:3 aspect rule gives 640x480, 640x350 and 320x200 alike).
+// Without graphics in the terminal the demo must refuse with status 2.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr auto kPatience = 20s;  // how long a screen may take to show what is expected
+constexpr int kBars = 8;
+// The bars' colours as xterm shows them (its sixel colours come from
+// percentages, so AA comes back as AB), left to right; white is the
+// terminal's own background here and is found by its place alone.
+constexpr int kWhiteBar = 6;
+constexpr std::array<uint32_t, kBars> kBarColours{0xAB0000, 0x00AB00, 0x0000AB, 0xFFFF54,
+                                                  0x54FFFF, 0xFF54FF, 0xFFFFFF, 0xFF5454};
+constexpr int kTolerance = 6;  // per channel, for the rounding of percentages
+
+bool have(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+pid_t spawn(const std::vector<std::string>& args, int closeFd = -1) {
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : 0;
+}
+
+void stop(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = 0;
+}
+
+// A screenshot of the root window, as 0xRRGGBB.
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+};
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
+  return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+int lowestBit(uint32_t mask) {
+  int n = 0;
+  while (mask != 0 && (mask & 1u) == 0) {
+    mask >>= 1;
+    ++n;
+  }
+  return n;
+}
+
+// Reads an X window dump of a 24-bit TrueColor screen in 32-bit pixels
+// (what xwd writes for Xvfb's default screen); nullopt for anything else.
+std::optional<Shot> parseXwd(const std::vector<uint8_t>& b) {
+  constexpr size_t kHeaderFields = 25;
+  constexpr size_t kColourEntryBytes = 12;
+  constexpr uint32_t kZPixmap = 2;
+  constexpr uint32_t kBitsPerPixel = 32;
+  if (b.size() < kHeaderFields * 4) return std::nullopt;
+  auto field = [&](size_t i) { return be32(b, i * 4); };
+  const uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5);
+  const uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12);
+  const uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16), colours = field(19);
+  if (format != kZPixmap || bitsPerPixel != kBitsPerPixel || width == 0 || height == 0) return std::nullopt;
+  const size_t data = size_t{headerSize} + size_t{colours} * kColourEntryBytes;
+  if (b.size() < data + size_t{bytesPerLine} * height) return std::nullopt;
+  Shot s;
+  s.width = static_cast<int>(width);
+  s.height = static_cast<int>(height);
+  s.rgb.resize(size_t{width} * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const size_t at = data + size_t{y} * bytesPerLine + size_t{x} * 4;
+      const uint32_t v = byteOrder == 0 ? (uint32_t{b[at + 3]} << 24) | (uint32_t{b[at + 2]} << 16) |
+                                              (uint32_t{b[at + 1]} << 8) | b[at]
+                                        : be32(b, at);
+      const uint32_t r = (v & redMask) >> lowestBit(redMask);
+      const uint32_t g = (v & greenMask) >> lowestBit(greenMask);
+      const uint32_t bl = (v & blueMask) >> lowestBit(blueMask);
+      s.rgb[size_t{y} * width + x] = (r << 16) | (g << 8) | bl;
+    }
+  }
+  return s;
+}
+
+bool near(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(ca - cb) > kTolerance) return false;
+  }
+  return true;
+}
+
+// Where a solid bar of one colour is: its bounding box, and whether the
+// box is (nearly) filled with it.
+struct Box {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  long count = 0;
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+  bool solid() const { return count > 0 && count * 10 >= 9L * width() * height(); }
+};
+
+Box find(const Shot& s, uint32_t colour) {
+  Box b{s.width, s.height, -1, -1, 0};
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < s.width; ++x) {
+      if (!near(s.at(x, y), colour)) continue;
+      ++b.count;
+      b.left = std::min(b.left, x);
+      b.right = std::max(b.right, x);
+      b.top = std::min(b.top, y);
+      b.bottom = std::max(b.bottom, y);
+    }
+  }
+  return b;
+}
+
+// What the screenshot shows of the bars.
+struct Bars {
+  bool found = false;     // all seven coloured bars, solid
+  bool reversed = false;  // in the opposite order
+  int width = 0, height = 0;
+  std::string why;
+};
+
+Bars readBars(const Shot& s) {
+  Bars out;
+  std::array<Box, kBars> boxes;
+  for (int i = 0; i < kBars; ++i) {
+    if (i == kWhiteBar) continue;
+    boxes[static_cast<size_t>(i)] = find(s, kBarColours[static_cast<size_t>(i)]);
+    if (!boxes[static_cast<size_t>(i)].solid()) {
+      out.why = "no solid bar of colour " + std::to_string(i);
+      return out;
+    }
+  }
+  const Box& first = boxes[0];
+  out.width = first.width();
+  out.height = first.height();
+  out.reversed = boxes[kBars - 1].left < first.left;
+  const int step = out.reversed ? -out.width : out.width;
+  for (int i = 0; i < kBars; ++i) {
+    if (i == kWhiteBar) continue;
+    const Box& b = boxes[static_cast<size_t>(i)];
+    const int wantLeft = first.left + i * step;
+    if (std::abs(b.left - wantLeft) > 2 || std::abs(b.width() - out.width) > 1 || b.top != first.top ||
+        b.bottom != first.bottom) {
+      out.why = "bar " + std::to_string(i) + " at " + std::to_string(b.left) + "," + std::to_string(b.top) + " " +
+                std::to_string(b.width()) + "x" + std::to_string(b.height()) + ", expected left " +
+                std::to_string(wantLeft) + " and the size of the first, " + std::to_string(out.width) + "x" +
+                std::to_string(out.height);
+      return out;
+    }
+  }
+  out.found = true;
+  return out;
+}
+
+class XtermGraphics : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!have("Xvfb") || !have("xterm") || !have("xwd")) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                    fds[0]);
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    constexpr int kStartMs = 10'000;
+    if (server_ > 0 && poll(&p, 1, kStartMs) == 1) {
+      char buf[16] = {};
+      const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+      if (n > 0) number.assign(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (number.empty()) {
+      stop(server_);
+      return;
+    }
+    display_ = ":" + number;
+  }
+  static void TearDownTestSuite() { stop(server_); }
+
+  void SetUp() override {
+    if (!have("Xvfb") || !have("xterm") || !have("xwd")) {
+      GTEST_SKIP() << "Xvfb, xterm or xwd is not installed: the terminal's pictures are not tested in xterm";
+    }
+    if (display_.empty()) GTEST_SKIP() << "Xvfb did not start: the terminal's pictures are not tested in xterm";
+    dir_ = fs::temp_directory_path() /
+           ("sk-termgfx-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    stop(xterm_);
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Starts the demo in an xterm of `columns` x `rows` cells. `env` goes
+  // before the command (as `env` arguments); the demo's exit status and
+  // standard error land in the test's folder.
+  void startXterm(int columns, int rows, const std::string& env, const std::string& demoArgs) {
+    std::ofstream script(dir_ / "run.sh");
+    // Leak checking is the unit tests' business; SDL's probe for a display
+    // leaves allocations behind that are not ours.
+    script << "export ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8\n"
+           << "env " << env << " " << quote(TERMINAL_GRAPHICS_DEMO) << " " << demoArgs << " 2>"
+           << quote((dir_ / "stderr").string()) << "\n"
+           << "echo $? >" << quote((dir_ / "status.tmp").string()) << "\n"
+           << "mv " << quote((dir_ / "status.tmp").string()) << " " << quote((dir_ / "status").string()) << "\n"
+           << "sleep 600\n";
+    script.close();
+    setenv("DISPLAY", display_.c_str(), 1);
+    xterm_ = spawn({"xterm", "-ti", "vt340", "-geometry", std::to_string(columns) + "x" + std::to_string(rows),
+                    "-display", display_, "-e", "sh", (dir_ / "run.sh").string()});
+    ASSERT_GT(xterm_, 0) << "xterm did not start";
+  }
+
+  std::optional<Shot> screenshot() const {
+    FILE* p = popen(("xwd -root -silent -display " + display_).c_str(), "r");
+    if (p == nullptr) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    char buf[65536];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    pclose(p);
+    return parseXwd(bytes);
+  }
+
+  // Waits until the screenshot's bars satisfy `ok`; the last reading when
+  // they never do.
+  template <class Ok>
+  Bars waitForBars(Ok ok) const {
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    Bars last;
+    do {
+      if (const auto shot = screenshot()) {
+        last = readBars(*shot);
+        if (ok(last)) return last;
+      } else {
+        last.why = "no screenshot";
+      }
+      std::this_thread::sleep_for(200ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return last;
+  }
+
+  int waitForExit() const {
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    do {
+      if (fs::exists(dir_ / "status")) return std::stoi(readFile(dir_ / "status"));
+      std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return -1;
+  }
+
+  std::string stderrText() const { return readFile(dir_ / "stderr"); }
+
+  static inline pid_t server_ = 0;
+  static inline std::string display_;
+  pid_t xterm_ = 0;
+  fs::path dir_;
+};
+
+// The bars' height over their width: three on every mode when the rows
+// are repeated to the 4:3 aspect (80 x 240 at 640 x 480 and 640 x 350,
+// 40 x 100 pixels doubled across at 320 x 200).
+constexpr double kBarAspect = 3.0;
+constexpr double kAspectTolerance = 0.1;
+// A bar is 80 pixels wide at full size: the picture is shown at full size
+// or divided by a whole number.
+constexpr int kFullBarWidth = 80;
+
+TEST_F(XtermGraphics, BarsRedrawnOnAKeyAndGoneInTextMode) {
+  // 110 x 40 cells of xterm's default 6 x 13 font hold 640 x 480 whole.
+  startXterm(110, 40, "", "--frontend=terminal '--keys={wait 4000}{Space}{wait 4000}t{wait 3000}x' 12");
+  const Bars first = waitForBars([](const Bars& b) { return b.found; });
+  ASSERT_TRUE(first.found) << first.why << "; standard error: " << stderrText();
+  EXPECT_FALSE(first.reversed) << "red is the leftmost bar at first";
+  EXPECT_NEAR(static_cast<double>(first.height) / first.width, kBarAspect, kAspectTolerance)
+      << first.width << "x" << first.height;
+  EXPECT_LE(kFullBarWidth % first.width, 1) << "the picture is shown at full size or divided by a whole number: bars "
+                                            << first.width << " wide";
+
+  const Bars second = waitForBars([](const Bars& b) { return b.found && b.reversed; });
+  EXPECT_TRUE(second.found && second.reversed) << "the key must bring a new picture: " << second.why;
+  EXPECT_EQ(second.width, first.width);
+
+  const Bars text = waitForBars([](const Bars& b) { return !b.found; });
+  EXPECT_FALSE(text.found) << "back in text mode the picture must go";
+  EXPECT_EQ(waitForExit(), 0) << stderrText();
+}
+
+// The launcher's own choice without a display for a window: the terminal,
+// since it answers for sixel. 640 x 350 and 320 x 200 come out at 4:3,
+// and in 100 x 40 cells (600 pixels across) the picture is halved to fit.
+TEST_F(XtermGraphics, LauncherPicksTheTerminalAndSquashedModesKeepTheirAspect) {
+  for (const char* mode : {"9", "13"}) {
+    SCOPED_TRACE(std::string("mode ") + mode);
+    startXterm(100, 40, "-u DISPLAY", mode);
+    const Bars bars = waitForBars([](const Bars& b) { return b.found; });
+    ASSERT_TRUE(bars.found) << bars.why << "; standard error: " << stderrText();
+    EXPECT_NEAR(static_cast<double>(bars.height) / bars.width, kBarAspect, kAspectTolerance)
+        << bars.width << "x" << bars.height;
+    EXPECT_LT(bars.width, kFullBarWidth) << "600 pixels across cannot hold the picture at full size";
+    stop(xterm_);
+  }
+}
+
+TEST_F(XtermGraphics, SwitchedOffGraphicsRefuseTheTerminal) {
+  startXterm(100, 40, "SK_GRAPHICS=none", "--frontend=terminal");
+  EXPECT_EQ(waitForExit(), 2);
+  EXPECT_NE(stderrText().find("cannot show graphics screens"), std::string::npos) << stderrText();
+}
+
+// A terminal that answers nothing (a bare pseudo-terminal under script):
+// no pictures, so no terminal for a graphical program, and with no
+// display either the message names both ways out.
+TEST(TerminalGraphicsRefusal, NoGraphicsNoTerminal) {
+  if (!have("script")) GTEST_SKIP() << "script is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("sk-termgfx-refusal-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  struct Case {
+    std::string args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"--frontend=terminal", "cannot show graphics screens"},
+      {"", "--pictures=DIR"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 DISPLAY= WAYLAND_DISPLAY= " +
+                                quote(TERMINAL_GRAPHICS_DEMO) + " " + c.args + " 2>" +
+                                quote((dir / "stderr").string()) + "; echo $? >" + quote((dir / "status").string());
+    // timeout: a demo that wrongly started would wait for keys for ever.
+    const int rc =
+        std::system(("timeout 60 script -qec " + quote(command) + " /dev/null >/dev/null 2>&1 </dev/null").c_str());
+    ASSERT_EQ(rc, 0) << "script failed";
+    EXPECT_EQ(readFile(dir / "status"), "2\n") << c.args;
+    EXPECT_NE(readFile(dir / "stderr").find(c.expected), std::string::npos) << c.args << ": " << readFile(dir / "stderr");
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
