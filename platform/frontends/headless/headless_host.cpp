@@ -94,7 +94,7 @@ void HeadlessHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
     lastActivity_ = anchor_;
   }
   present(machine, true);
-  if (ended_) endOfScript();
+  if (ended_ || endArmed_) endOfScript();
   const auto& script = options_.script;
 
   // Step 1: an armed event is delivered and the poll sees it. An armed
@@ -134,7 +134,10 @@ void HeadlessHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
       ++next_;
       continue;
     }
-    if (std::holds_alternative<EndEvent>(event.what)) endOfScript();
+    if (std::holds_alternative<EndEvent>(event.what)) {
+      armEnd(machine);
+      return;
+    }
     if (const auto* wait = std::get_if<WaitEvent>(&event.what)) {
       due_ = anchor_ + wait->ms * kMicrosPerMs;
     } else {
@@ -155,7 +158,15 @@ void HeadlessHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
     machine.clock().advance(kEventGapMicros);
     return;
   }
-  endOfScript();
+  armEnd(machine);
+}
+
+void HeadlessHost::armEnd(pc::Machine& machine) {
+  // The end falls due like an event, so the program gets to act on the
+  // last key it read before the next poll ends it.
+  endArmed_ = true;
+  due_ = anchor_ + (afterWait_ ? 0 : kEventGapMicros);
+  machine.clock().advanceTo(due_);
 }
 
 bool HeadlessHost::deliver(pc::Machine& machine, const ScriptEvent& event) {

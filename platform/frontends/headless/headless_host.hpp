@@ -138,6 +138,7 @@ class HeadlessHost : public pc::Host {
   void present(pc::Machine& machine, bool always);
   bool deliver(pc::Machine& machine, const ScriptEvent& event);
   [[noreturn]] void endOfScript();
+  void armEnd(pc::Machine& machine);
   [[noreturn]] void fail(const std::string& what) const;
 
   HeadlessOptions options_;
@@ -145,6 +146,7 @@ class HeadlessHost : public pc::Host {
   bool armed_ = false;      // script_[next_] is armed
   bool started_ = false;    // the first poll has set the anchor
   bool ended_ = false;      // the script's end was reached
+  bool endArmed_ = false;   // {end} or the end of the script is due: the next poll ends the program
   uint64_t anchor_ = 0;     // the time the next item's delay counts from
   bool afterWait_ = false;  // the next event follows a wait: no extra delay
   uint64_t due_ = 0;        // due time of the armed item

@@ -145,13 +145,16 @@ TEST(HeadlessTiming, WaitsWaitForTheClockAndDeliverNothing) {
   EXPECT_EQ(rig.testKey(), 0x1E61);
 }
 
-TEST(HeadlessTiming, EndEndsAtTheNextPollAndSoDoesTheEndOfTheScript) {
+TEST(HeadlessTiming, EndFallsDueLikeAnEventAndSoDoesTheEndOfTheScript) {
   for (std::string_view text : {"a{end}b", "a"}) {
     Rig rig(Rig::withScript(text));
     EXPECT_EQ(rig.readKey(), 0x1E61) << text;
+    const uint64_t afterA = rig.now();
+    EXPECT_FALSE(rig.testKey()) << text << ": the poll after the last key finds nothing, so the key gets handled";
+    EXPECT_EQ(rig.now(), afterA + 30'000) << text;
     try {
       rig.testKey();
-      ADD_FAILURE() << text << ": the poll after the last key did not end the program";
+      ADD_FAILURE() << text << ": the poll after that did not end the program";
     } catch (const pc::ProgramExit& e) {
       EXPECT_EQ(e.status, pc::ExitStatus::Normal) << text;
       EXPECT_EQ(e.message, "") << text;
@@ -432,6 +435,7 @@ TEST(HeadlessEnd, UnreadEventsAndWaitingKeysAreReported) {
   {
     Rig rig(Rig::withScript("a"));
     rig.readKey();
+    EXPECT_FALSE(rig.testKey());
     EXPECT_THROW(rig.testKey(), pc::ProgramExit);
     ::testing::internal::CaptureStderr();
     rig.host.programEnding(rig.machine);

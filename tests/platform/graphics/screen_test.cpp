@@ -93,13 +93,20 @@ TEST(GraphicsModes, SelectingAModeRegistersTheSurfaceWithTheMachine) {
 TEST(GraphicsModes, DestroyingTheServicesLeavesNoDanglingSurface) {
   graphics_test::RecordingHost host;
   pc::Machine machine(graphics_test::configFor(AdapterKind::Vga), host);
+  const pc::GraphicsSurface* shown = nullptr;
   {
     graphics::Graphics g(machine);
     ASSERT_TRUE(g.setMode(12));
-    ASSERT_NE(machine.graphics(), nullptr);
+    g.pset(Coord{5, 7}, 9);
+    shown = machine.graphics();
+    ASSERT_EQ(shown, &g.surface());
   }
-  EXPECT_EQ(machine.graphics(), nullptr);
-  EXPECT_TRUE(machine.inTextMode());
+  // The picture stays on the screen, in the machine's own copy.
+  ASSERT_NE(machine.graphics(), nullptr);
+  EXPECT_NE(machine.graphics(), shown);
+  EXPECT_EQ(machine.graphics()->width, 640);
+  EXPECT_EQ(machine.graphics()->pixels[7 * 640 + 5], 9);
+  EXPECT_FALSE(machine.inTextMode());
 }
 
 TEST(GraphicsModes, SelectingAModeClearsTheScreen) {
