@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   info.summary =
       "The Zelvaron Screen Toolkit demonstration: menus, message boxes and screen transitions on an emulated PC.";
   info.arguments = "[/B]";
-  info.argumentHelp = "  /B                  use the monochrome colours, whatever the display adapter\n";
+  info.argumentHelp = "  /B                    use the monochrome colours, whatever the display adapter\n";
   return launcher::run(argc, argv, info, [&](launcher::Context& ctx) {
     console::RuntimeOptions options{info.module, ctx.commandLine};
     if (ctx.stringSpace) options.stringSpace = *ctx.stringSpace;

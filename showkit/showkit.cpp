@@ -30,8 +30,8 @@ constexpr std::array<int16_t, colour::kLastAttribute> kMonochromeSet = {112, 112
 constexpr int16_t kEgaColourLastAttribute = 7;
 
 // The applets' colours, normally and after the answer "M".
-constexpr std::array<int16_t, 4> kAppletColourSet = {32, 79, 112, 31};
-constexpr std::array<int16_t, 4> kAppletMonochromeSet = {15, 15, 7, 15};
+constexpr std::array<int16_t, applet::kCalendarSecond> kAppletColourSet = {32, 79, 112, 31};
+constexpr std::array<int16_t, applet::kCalendarSecond> kAppletMonochromeSet = {15, 15, 7, 15};
 
 // "/B" anywhere on the command line forces the monochrome colour set, as a
 // Hercules card would.

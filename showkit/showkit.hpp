@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/console/array.hpp"
+#include "showkit/sample_data.hpp"
 
 namespace showkit {
 
@@ -59,11 +60,12 @@ struct DemoState {
   int startColumn = 1;
   int startRows = 25;
   console::Array<int16_t> windowStack{{0, window::kStackDepth + 1}};
-  console::Array<std::string> menuItems{{0, 9}};
+  console::Array<std::string> menuItems{{0, kMainMenuItems}};
   int16_t menuChoice = 0;
   int16_t aboutEffect = 1;   // the transition pair of the next about box, 1-5
   int16_t speedSeconds = 0;  // the opening curtain's time, in whole seconds
-  // The screen under the calendar (rows 2-13, columns 57-80).
+  // The screen under the calendar (rows 2-13, columns 57-80), in the size
+  // the calendar's driver gives it.
   console::Array<int16_t> calendarSave{{0, 521}};
 };
 
