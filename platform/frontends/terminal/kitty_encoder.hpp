@@ -34,8 +34,8 @@ class KittyEncoder {
   // says more follows, m=0 ends a picture sent in several chunks (a
   // picture that fits one chunk has no m). Chunks hold kKittyChunkBytes of
   // base64, the last one the rest. q=2 keeps the terminal from answering.
-  // With `compress` the RGB bytes are deflated first (o=z), which turns a
-  // 900 KB chart into a few dozen KB. `palette` holds 0xRRGGBB per index
+  // With `compress` the RGB bytes are deflated first (o=z), which turns the
+  // 900 KB of a 640x480 chart into about 20 KB. `palette` holds 0xRRGGBB per index
   // (indices beyond its size count as black). A picture whose index count
   // is not width x height, or that is empty, appends nothing.
   void encode(std::span<const uint8_t> picture, int width, int height, std::span<const uint32_t> palette,

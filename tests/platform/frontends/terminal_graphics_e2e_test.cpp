@@ -233,6 +233,15 @@ class XtermGraphics : public ::testing::Test {
       return;
     }
     display_ = ":" + number;
+    // A server that has written its number may still be settling while
+    // others start beside it: wait until it answers.
+    constexpr int kAttempts = 100;
+    for (int i = 0; i < kAttempts; ++i) {
+      if (std::system(("xwd -root -silent -display " + display_ + " >/dev/null 2>&1").c_str()) == 0) return;
+      std::this_thread::sleep_for(50ms);
+    }
+    stop(server_);
+    display_.clear();
   }
   static void TearDownTestSuite() { stop(server_); }
 
