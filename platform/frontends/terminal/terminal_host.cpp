@@ -707,6 +707,8 @@ void TerminalHost::presentPicture(const pc::GraphicsSurface& surface, uint64_t n
     if (pictureShown_ && options_.graphics == GraphicsProtocol::Kitty) out_ += kittyDeleteImage(kKittyImageId);
     out_ += kClearForPicture;
     encoder_.invalidate();
+    notice_ = Notice::None;  // a notice left from a text screen is gone with the clear
+    noticeText_.clear();
   }
   out_ += "\x1b[";
   out_ += std::to_string(place.row + 1);
