@@ -19,6 +19,9 @@ namespace {
 constexpr uint64_t kMicrosPerMs = 1000;
 // An event falls due this long after the one before it was delivered.
 constexpr uint64_t kEventGapMicros = 30 * kMicrosPerMs;
+// Mouse polls in a row, with no keyboard poll between them, after which a
+// mouse poll moves the script on: the program is watching the mouse alone.
+constexpr int kMouseOnlyPolls = 8;
 // How long a program answered by answerPrompts may wait without a prompt.
 constexpr uint64_t kIdleLimitMicros = 600 * pc::kMicrosPerSecond;
 // The host presents at most this often while the program waits or spends
@@ -96,6 +99,11 @@ void HeadlessHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   present(machine, true);
   if (ended_ || endArmed_) endOfScript();
   const auto& script = options_.script;
+  if (kind == pc::PollKind::Keyboard) {
+    mousePollsInARow_ = 0;
+  } else if (mousePollsInARow_ < kMouseOnlyPolls) {
+    ++mousePollsInARow_;
+  }
 
   // Step 1: an armed event is delivered and the poll sees it. An armed
   // wait delivers nothing: once its time has come the poll goes on to
@@ -124,6 +132,13 @@ void HeadlessHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   // here would write the next dump before the program has seen the key,
   // and end the program at {end} with its last key unread.
   if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) return;
+
+  // A program that reads the keyboard and then looks at the mouse before
+  // it acts on the key (the menus do) has not yet waited when it queries
+  // the mouse: the next dump and event wait for its next keyboard poll.
+  // Only a program that polls the mouse alone (many mouse polls without a
+  // keyboard poll between them) moves the script on there.
+  if (kind == pc::PollKind::Mouse && mousePollsInARow_ < kMouseOnlyPolls) return;
 
   // Step 2: the dumps that come next, then arm the next item and move the
   // clock to its due time.

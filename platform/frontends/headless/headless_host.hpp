@@ -146,6 +146,7 @@ class HeadlessHost : public pc::Host {
   bool armed_ = false;      // script_[next_] is armed
   bool started_ = false;    // the first poll has set the anchor
   bool ended_ = false;      // the script's end was reached
+  int mousePollsInARow_ = 0;  // mouse polls since the last keyboard poll, up to the mouse-only limit
   bool endArmed_ = false;   // {end} or the end of the script is due: the next poll ends the program
   uint64_t anchor_ = 0;     // the time the next item's delay counts from
   bool afterWait_ = false;  // the next event follows a wait: no extra delay

@@ -13,7 +13,8 @@ sk_warnings(terminal_graphics_demo)
 
 sk_test(terminal_graphics_e2e_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/terminal_graphics_e2e_test.cpp
-  DEPS sk_pc)
+  DEPS sk_pc
+  LOCK xserver)
 target_compile_definitions(terminal_graphics_e2e_tests PRIVATE
   TERMINAL_GRAPHICS_DEMO="$<TARGET_FILE:terminal_graphics_demo>")
 add_dependencies(terminal_graphics_e2e_tests terminal_graphics_demo)

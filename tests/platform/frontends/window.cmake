@@ -3,4 +3,5 @@
 # under the sanitizers.
 sk_test(window_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp
-  DEPS sk_window sk_graphics)
+  DEPS sk_window sk_graphics
+  LOCK xserver)

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -195,6 +197,20 @@ class XvfbWindow : public ::testing::Test {
     c.clock = pc::Clock::Kind::Real;
     return c;
   }
+  // Several test programs run their own servers at once, and under load a
+  // fresh server sometimes refuses the first connections for a moment.
+  static std::unique_ptr<window::WindowHost> openWindow() {
+    constexpr int kAttempts = 40;
+    constexpr useconds_t kPauseMicros = 50'000;
+    for (int i = 0; i < kAttempts; ++i) {
+      try {
+        return std::make_unique<window::WindowHost>(options());
+      } catch (const window::WindowError&) {
+        usleep(kPauseMicros);
+      }
+    }
+    return nullptr;
+  }
   static window::WindowOptions options() {
     window::WindowOptions o;
     o.title = "window test";
@@ -284,7 +300,9 @@ std::string hex(uint32_t v) {
 }
 
 TEST_F(XvfbWindow, ShowsGraphicsAtFourThreeAndTextInTheAdaptersFont) {
-  window::WindowHost host(options());
+  auto opened = openWindow();
+  ASSERT_TRUE(opened) << "the window did not open on the test's own server";
+  window::WindowHost& host = *opened;
   pc::Machine m(realClock(), host);
   graphics::Graphics g(m);
 
@@ -340,7 +358,9 @@ TEST_F(XvfbWindow, ShowsGraphicsAtFourThreeAndTextInTheAdaptersFont) {
 }
 
 TEST_F(XvfbWindow, KeysMouseAndClosing) {
-  window::WindowHost host(options());
+  auto opened = openWindow();
+  ASSERT_TRUE(opened) << "the window did not open on the test's own server";
+  window::WindowHost& host = *opened;
   pc::Machine m(realClock(), host);
   pc::Keyboard& kb = m.keyboard();
   kb.flush();
@@ -415,7 +435,9 @@ TEST_F(XvfbWindow, KeysMouseAndClosing) {
 }
 
 TEST_F(XvfbWindow, PresentsOnlyWhatChangedAndNeverOnADrawingCall) {
-  window::WindowHost host(options());
+  auto opened = openWindow();
+  ASSERT_TRUE(opened) << "the window did not open on the test's own server";
+  window::WindowHost& host = *opened;
   // Without pacing, so the drawing below spends no emulated time (paced
   // drawing time is a moment to present, as waits are).
   pc::MachineConfig config = realClock();
