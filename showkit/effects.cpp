@@ -87,6 +87,10 @@ constexpr int kTilesPerRow = kScreenColumns / kTileColumns;  // 8 tile columns
 void flyTile(std::span<const int16_t> image, std::span<const int16_t> before, int tile, int16_t speedSeconds) {
   const TilePosition home = TileHome(tile);
   std::optional<Rect> previous;
+  // The path takes a square root and an arc tangent, and a cosine and a
+  // sine for its direction, in the run-time's floating point.
+  constexpr int kPathFunctions = 4;
+  console::rt().machine().chargeFloatFunctions(kPathFunctions);
   for (const TilePosition& at : TilePath(tile, speedSeconds)) {
     const Rect now{at.row, at.column, std::min(kBottom, at.row + kTileRows - 1),
                    std::min(kRight, at.column + kTileColumns - 1)};
@@ -243,6 +247,7 @@ void PushDown(std::span<const int16_t> image) {
 
 void Spiral(std::span<const int16_t> image) {
   if (!usable(image)) return;
+  console::Runtime& rt = console::rt();
   constexpr int kCentreRow = 10;
   constexpr int kCentreColumn = 39;
   constexpr int kBlockRows = 5;
@@ -263,8 +268,8 @@ void Spiral(std::span<const int16_t> image) {
       radius = console::roundToInt(a * kGrowthPerTurn / kFullTurn + base);
       const int height = console::roundToInt(radius * kHeightRatio);
       const double radians = a * std::numbers::pi / kHalfTurn;
-      const int top = console::roundToInt(height * std::cos(radians)) + kCentreRow;
-      const int left = console::roundToInt(radius * std::sin(radians)) + kCentreColumn;
+      const int top = console::roundToInt(height * rt.cos(radians)) + kCentreRow;
+      const int left = console::roundToInt(radius * rt.sin(radians)) + kCentreColumn;
       show(image, Rect{clampRow(top), clampColumn(left), clampRow(top + kBlockRows - 1),
                        clampColumn(left + kBlockColumns - 1)});
     }

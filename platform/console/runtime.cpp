@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -287,6 +288,27 @@ int32_t Runtime::freeStringSpace() const {
 void Runtime::chargeStringSpace(int64_t bytes) {
   stringsUsed_ = std::max<int64_t>(0, stringsUsed_ + bytes);
   if (stringsUsed_ > options_.stringSpace) raise(Error::OutOfStringSpace);
+}
+
+double Runtime::sin(double x) {
+  machine_.chargeFloatFunctions(1);
+  return std::sin(x);
+}
+
+double Runtime::cos(double x) {
+  machine_.chargeFloatFunctions(1);
+  return std::cos(x);
+}
+
+double Runtime::atn(double x) {
+  machine_.chargeFloatFunctions(1);
+  return std::atan(x);
+}
+
+double Runtime::sqr(double x) {
+  if (x < 0) raise(Error::IllegalFunctionCall, "SQR of a negative number");
+  machine_.chargeFloatFunctions(1);
+  return std::sqrt(x);
 }
 
 std::optional<std::filesystem::path> Runtime::resolveFile(std::string_view dosName) {

@@ -102,6 +102,13 @@ class Runtime {
   void randomize(double seed) { random_.seed(seed); }
   float rnd() { return random_.next(); }
 
+  // SIN, COS, ATN and SQR as the run-time computed them: in software
+  // floating point, each costing emulated time (platform/pc/pacing.hpp).
+  double sin(double x);
+  double cos(double x);
+  double atn(double x);
+  double sqr(double x);  // "Illegal function call" for a negative argument
+
   // Files on drive C: (the current directory, then the data folder).
   // The host path of a DOS file name, or nothing.
   std::optional<std::filesystem::path> resolveFile(std::string_view dosName);

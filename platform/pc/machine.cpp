@@ -414,6 +414,11 @@ void Machine::chargeGraphics(uint64_t pixels) {
   spend(static_cast<uint64_t>(std::llround(cost)));
 }
 
+void Machine::chargeFloatFunctions(int count) {
+  if (config_.speed <= 0 || count <= 0) return;
+  spend(static_cast<uint64_t>(std::llround(config_.speed * pacing::kFloatFunctionMicros * count)));
+}
+
 void Machine::waitUntil(uint64_t t) {
   if (clock_.now() < t) host_->waitUntil(*this, t);
   clock_.advanceTo(t);

@@ -104,6 +104,8 @@ class Machine {
   void chargeDrawing(int cells);
   // The pacing cost of one graphics drawing call that wrote `pixels`.
   void chargeGraphics(uint64_t pixels);
+  // The pacing cost of `count` of the run-time's floating-point functions.
+  void chargeFloatFunctions(int count);
   // The program waits until emulated time t, or for some microseconds.
   void waitUntil(uint64_t t);
   void waitMicros(uint64_t micros) { waitUntil(now() + micros); }

@@ -20,6 +20,12 @@ inline constexpr uint64_t kVideoCellMicros = 4;    // one cell moved
 inline constexpr double kGraphicsCallMicros = 25;
 inline constexpr double kGraphicsPixelMicros = 0.25;
 
+// One transcendental function of the run-time (SIN, COS, ATN, SQR, EXP,
+// LOG) in software floating point, as a PC without a maths coprocessor
+// computed it. The spiral and the flying tiles spend their time here rather
+// than in drawing.
+inline constexpr double kFloatFunctionMicros = 2500;
+
 // One read or write of an I/O port on the ISA bus. This is not scaled by
 // --speed: loops that poll a port (the retrace wait, the timer wait, the
 // Hercules probe) measure time by it.

@@ -213,3 +213,33 @@ TEST(Effects, EachPairShowsAndHidesWithItsOwnEffects) {
 }
 
 }  // namespace
+
+namespace {
+
+// How long the effects take on the emulated PC of the time (speed 1, VGA):
+// they have no waits of their own, so their length is the pacing rule's.
+TEST(Effects, TheEffectsWithoutWaitsTakeAboutAsLongAsOnAPcOfTheTime) {
+  struct Aim {
+    std::string name;
+    double lowSeconds, highSeconds;
+  } aims[] = {
+      {"dissolve", 0.4, 0.6},
+      {"spiral", 0.7, 1.3},
+      {"flying tiles, SpeedSeconds 0", 0.8, 2.5},
+      {"opening curtain", 0.6, 1.45},  // SpeedSeconds comes out as 1
+  };
+  for (const Aim& aim : aims) {
+    for (const EffectCase& effect : allEffects()) {
+      if (effect.name != aim.name) continue;
+      Rig rig(configWith(1.0));
+      rig.put(kBefore);
+      const uint64_t start = rig.machine.clock().now();
+      effect.run(kTarget);
+      const double seconds = static_cast<double>(rig.machine.clock().now() - start) / 1e6;
+      EXPECT_GE(seconds, aim.lowSeconds) << aim.name;
+      EXPECT_LE(seconds, aim.highSeconds) << aim.name;
+    }
+  }
+}
+
+}  // namespace
