@@ -56,8 +56,25 @@ int timeoutMs(uint64_t micros) {
 
 bool initVideo(std::string* why) {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  // With nowhere to show a window, don't even ask SDL: its drivers would
+  // print their own complaints while they look.
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    if (why) *why = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why) *why = std::string("no display for a window: ") + SDL_GetError();
+    return false;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a
+  // window there would wait for keys nobody can type. They count only
+  // when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (why) *why = "no display (set DISPLAY or WAYLAND_DISPLAY)";
     return false;
   }
   return true;
