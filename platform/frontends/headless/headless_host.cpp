@@ -1,4 +1,5 @@
 #include "platform/frontends/headless/headless_host.hpp"
+#include "platform/frontends/headless/realtime_script.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -185,20 +186,7 @@ void HeadlessHost::armEnd(pc::Machine& machine) {
 }
 
 bool HeadlessHost::deliver(pc::Machine& machine, const ScriptEvent& event) {
-  if (const auto* key = std::get_if<KeyEvent>(&event.what)) {
-    return machine.keyboard().pushWithModifiers(key->key, key->modifiers);
-  }
-  if (const auto* hold = std::get_if<HoldEvent>(&event.what)) {
-    machine.keyboard().setHeld(hold->held);
-    return true;
-  }
-  if (const auto* mouse = std::get_if<MouseEvent>(&event.what)) {
-    pc::MouseDriver& driver = machine.mouse();
-    driver.hostMove(mouse->x(), mouse->y());
-    driver.hostButtons(mouse->buttonsAfter(driver.buttons()));
-    return true;
-  }
-  return true;  // dumps, waits and the end are not delivered
+  return deliverScriptEvent(machine, event);
 }
 
 void HeadlessHost::endOfScript() {

@@ -28,7 +28,6 @@ constexpr uint64_t kMaxBlockMicros = 1'000'000;
 constexpr uint64_t kQueryTimeoutMicros = 1'000'000;
 // Script timing, as in the headless frontend.
 constexpr uint64_t kMicrosPerMs = 1000;
-constexpr uint64_t kScriptGapMicros = 30 * kMicrosPerMs;
 
 // Keys typed faster than the program reads them wait here; pasted text
 // enters the BIOS buffer only while fewer than kPasteKeysWaiting keys are
@@ -105,8 +104,8 @@ TerminalHost::TerminalHost(TerminalOptions options)
   if (options_.cell.known()) geometry_.observe(WindowSizeReply{kReportCellPixels, options_.cell.height, options_.cell.width});
   updateCellSize();
   tty_.enter(setupString(true), restoreString());
-  anchor_ = wallMicros();
-  queryDeadline_ = anchor_ + kQueryTimeoutMicros;
+  script_ = headless::RealTimeScript(std::move(options_.script), wallMicros());
+  queryDeadline_ = wallMicros() + kQueryTimeoutMicros;
   // Written while standard error is held back: shown after the session.
   if (!settings_.warning.empty()) std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), settings_.warning.c_str());
 }
@@ -416,62 +415,12 @@ bool TerminalHost::deliverLive(pc::Machine& machine) {
 
 // --- the script ---------------------------------------------------------------
 
-bool TerminalHost::stepScript(pc::Machine& machine, pc::PollKind kind) {
-  using namespace headless;
-  const auto& script = options_.script;
-  if (armed_) {
-    if (wallMicros() < due_) return false;
-    const ScriptEvent& event = script[next_];
-    if (std::holds_alternative<WaitEvent>(event.what)) {
-      armed_ = false;
-      ++next_;
-      anchor_ = due_;
-      afterWait_ = true;
-    } else {
-      bool delivered = true;
-      if (const auto* key = std::get_if<headless::KeyEvent>(&event.what)) {
-        delivered = machine.keyboard().pushWithModifiers(key->key, key->modifiers);
-      } else if (const auto* hold = std::get_if<HoldEvent>(&event.what)) {
-        machine.keyboard().setHeld(hold->held);
-      } else if (const auto* mouse = std::get_if<headless::MouseEvent>(&event.what)) {
-        pc::MouseDriver& driver = machine.mouse();
-        driver.hostMove(mouse->x(), mouse->y());
-        driver.hostButtons(mouse->buttonsAfter(driver.buttons()));
-      }
-      if (!delivered) return false;  // the BIOS buffer is full: again at a later poll
-      armed_ = false;
-      ++next_;
-      anchor_ = wallMicros();
-      afterWait_ = false;
-      return true;
-    }
-  }
-  // A key still waits: the program is about to read it.
-  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) return false;
-  while (next_ < script.size()) {
-    const ScriptEvent& event = script[next_];
-    if (std::holds_alternative<DumpEvent>(event.what)) {
-      ++next_;  // a terminal has the screen in front of the user: dumps are not written
-      continue;
-    }
-    if (std::holds_alternative<EndEvent>(event.what)) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
-    if (const auto* wait = std::get_if<WaitEvent>(&event.what)) {
-      due_ = anchor_ + wait->ms * kMicrosPerMs;
-    } else {
-      due_ = anchor_ + (afterWait_ ? 0 : kScriptGapMicros);
-    }
-    armed_ = true;
-    return false;
-  }
-  return false;  // the script is over: live input from now on
-}
-
 // --- the host interface -----------------------------------------------------
 
 void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   pumpInput(machine);
   bool found = false;
-  if (scriptRunning()) found = stepScript(machine, kind);
+  if (scriptRunning()) found = script_.step(machine, kind, wallMicros());
   if (deliverLive(machine)) found = true;
   if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
   const bool drawing = screenChanged(machine);
@@ -490,7 +439,7 @@ void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   present(machine, true, true);
   block(machine, kMaxBlockMicros);
   pumpInput(machine);
-  if (scriptRunning()) stepScript(machine, kind);
+  if (scriptRunning()) script_.step(machine, kind, wallMicros());
   deliverLive(machine);
   present(machine, false);
 }
@@ -637,7 +586,7 @@ uint64_t TerminalHost::blockTimeout(pc::Machine& machine, uint64_t limitMicros) 
   t = std::min(t, tick > wall ? tick - wall : 0);
   if (hasBlink_) until((now / kBlinkHalfPeriodMicros + 1) * kBlinkHalfPeriodMicros);
   if (const auto d = parser_.deadline()) until(*d);
-  if (armed_) until(due_);
+  if (const auto due = script_.due()) until(*due);
   if (queriesPending_) until(queryDeadline_);
   if (picturePending_) until(lastPicture_ + kPictureMicros);
   return t;

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/headless/realtime_script.hpp"
 #include "platform/frontends/terminal/frame_encoder.hpp"
 #include "platform/frontends/terminal/graphics_detect.hpp"
 #include "platform/frontends/terminal/image_layout.hpp"
@@ -117,8 +118,7 @@ class TerminalHost : public pc::Host {
   void enableKitty();
   void finishQueries();
   bool deliverLive(pc::Machine& machine);
-  bool stepScript(pc::Machine& machine, pc::PollKind kind);
-  bool scriptRunning() const { return next_ < options_.script.size(); }
+  bool scriptRunning() const { return script_.running(); }
   // `beforeBlock`: the host is about to wait for input, so a changed
   // graphics screen goes out now whatever kPictureMicros says.
   void present(pc::Machine& machine, bool force, bool beforeBlock = false);
@@ -204,12 +204,7 @@ class TerminalHost : public pc::Host {
   uint8_t buttons_ = 0;   // mouse buttons down, driver bits
   std::optional<uint64_t> hostKeyAt_;  // when Ctrl+] was last pressed
 
-  // The script.
-  size_t next_ = 0;
-  bool armed_ = false;
-  bool afterWait_ = false;
-  uint64_t anchor_ = 0;  // wall time of the last delivery
-  uint64_t due_ = 0;
+  headless::RealTimeScript script_;  // --keys, played before live input
   bool started_ = false;
 
   int exitSignal_ = 0;

@@ -27,7 +27,6 @@ constexpr int kIdlePolls = 3;
 constexpr uint64_t kMaxBlockMicros = 250'000;
 constexpr uint64_t kMicrosPerMs = 1000;
 // Script timing, as in the headless frontend.
-constexpr uint64_t kScriptGapMicros = 30 * kMicrosPerMs;
 // Keys typed faster than the program reads them wait here.
 constexpr size_t kMaxLiveKeys = 256;
 
@@ -100,6 +99,7 @@ bool windowAvailable(std::string* why) {
 }
 
 WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {
+  script_ = headless::RealTimeScript(std::move(options_.script), hostMicros());
   // Nearest-neighbour scaling, and no waiting for the monitor's refresh:
   // frames are paced here.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -378,52 +378,6 @@ bool WindowHost::deliverLive(pc::Machine& machine) {
   return any;
 }
 
-bool WindowHost::stepScript(pc::Machine& machine, pc::PollKind kind) {
-  using namespace headless;
-  const auto& script = options_.script;
-  if (armed_) {
-    if (hostMicros() < due_) return false;
-    const ScriptEvent& event = script[next_];
-    if (std::holds_alternative<WaitEvent>(event.what)) {
-      armed_ = false;
-      ++next_;
-      anchor_ = due_;
-      afterWait_ = true;
-    } else {
-      if (const auto* key = std::get_if<headless::KeyEvent>(&event.what)) {
-        if (!machine.keyboard().pushWithModifiers(key->key, key->modifiers)) return false;  // full: later
-      } else if (const auto* hold = std::get_if<HoldEvent>(&event.what)) {
-        machine.keyboard().setHeld(hold->held);
-      } else if (const auto* m = std::get_if<headless::MouseEvent>(&event.what)) {
-        machine.mouse().hostMove(m->x(), m->y());
-        machine.mouse().hostButtons(m->buttonsAfter(machine.mouse().buttons()));
-      }
-      armed_ = false;
-      ++next_;
-      anchor_ = hostMicros();
-      afterWait_ = false;
-      return true;
-    }
-  }
-  // A key still waits: the program is about to read it.
-  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) return false;
-  while (next_ < script.size()) {
-    const ScriptEvent& event = script[next_];
-    if (std::holds_alternative<DumpEvent>(event.what)) {
-      ++next_;  // the window has the screen in front of the user: dumps are not written
-      continue;
-    }
-    if (std::holds_alternative<EndEvent>(event.what)) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
-    if (const auto* wait = std::get_if<WaitEvent>(&event.what)) {
-      due_ = anchor_ + wait->ms * kMicrosPerMs;
-    } else {
-      due_ = anchor_ + (afterWait_ ? 0 : kScriptGapMicros);
-    }
-    armed_ = true;
-    return false;
-  }
-  return false;
-}
 
 void WindowHost::throwIfClosed() const {
   if (quit_) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
@@ -441,7 +395,7 @@ uint64_t WindowHost::nextDue(pc::Machine& machine, uint64_t wall) const {
     const uint64_t t = machine.clock().wallNow();
     due = std::min(due, wall + (pc::Clock::nextTickAfter(t) - t));
   }
-  if (armed_) due = std::min(due, std::max(due_, wall));
+  if (const auto scripted = script_.due()) due = std::min(due, std::max(*scripted, wall));
   return due;
 }
 
@@ -458,7 +412,7 @@ void WindowHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   pump(machine);
   throwIfClosed();
   bool found = false;
-  if (scriptRunning()) found = stepScript(machine, kind);
+  if (scriptRunning()) found = script_.step(machine, kind, hostMicros());
   if (deliverLive(machine)) found = true;
   if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
   const bool drawing = !(keyFor(machine, hostMicros()) == last_);
@@ -478,7 +432,7 @@ void WindowHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   block(machine, nextDue(machine, hostMicros()));
   pump(machine);
   throwIfClosed();
-  if (scriptRunning()) stepScript(machine, kind);
+  if (scriptRunning()) script_.step(machine, kind, hostMicros());
   deliverLive(machine);
   present(machine, false);
 }
@@ -511,7 +465,7 @@ void WindowHost::waitUntil(pc::Machine& machine, uint64_t until) {
   for (;;) {
     pump(machine);
     throwIfClosed();
-    if (scriptRunning()) stepScript(machine, pc::PollKind::Keyboard);
+    if (scriptRunning()) script_.step(machine, pc::PollKind::Keyboard, hostMicros());
     deliverLive(machine);
     present(machine, false);
     if (clock.kind() == pc::Clock::Kind::Virtual || clock.wallNow() >= until) break;

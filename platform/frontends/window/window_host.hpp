@@ -51,6 +51,7 @@
 
 #include "platform/frontends/audio/sinks.hpp"
 #include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/headless/realtime_script.hpp"
 #include "platform/frontends/window/picture.hpp"
 #include "platform/pc/host.hpp"
 #include "platform/pc/keyboard.hpp"
@@ -148,8 +149,7 @@ class WindowHost : public pc::Host {
   void handle(pc::Machine& machine, const SDL_Event& e);
   void handleMouse(pc::Machine& machine, int x, int y);
   bool deliverLive(pc::Machine& machine);
-  bool stepScript(pc::Machine& machine, pc::PollKind kind);
-  bool scriptRunning() const { return next_ < options_.script.size(); }
+  bool scriptRunning() const { return script_.running(); }
   void block(pc::Machine& machine, uint64_t untilWall);
   uint64_t nextDue(pc::Machine& machine, uint64_t wall) const;
   void throwIfClosed() const;
@@ -184,11 +184,7 @@ class WindowHost : public pc::Host {
   bool suppressText_ = false;  // the text of a key already taken at its press
   uint8_t buttons_ = 0;
 
-  size_t next_ = 0;  // the next script event
-  bool armed_ = false;
-  uint64_t due_ = 0;  // wall time at which the armed event falls due
-  uint64_t anchor_ = 0;
-  bool afterWait_ = false;
+  headless::RealTimeScript script_;  // --keys, played before live input
 };
 
 }  // namespace window
