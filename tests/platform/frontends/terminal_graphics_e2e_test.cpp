@@ -7,6 +7,8 @@
 // Without graphics in the terminal the demo must refuse with status 2.
 #include <gtest/gtest.h>
 
+#include "tests/platform/frontends/xvfb_display.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -218,16 +220,9 @@ class XtermGraphics : public ::testing::Test {
     server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                     fds[0]);
     close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
     constexpr int kStartMs = 10'000;
-    if (server_ > 0 && poll(&p, 1, kStartMs) == 1) {
-      char buf[16] = {};
-      const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-      if (n > 0) number.assign(buf, static_cast<size_t>(n));
-    }
+    const std::string number = server_ > 0 ? xvfb_test::readDisplayNumber(fds[0], kStartMs) : std::string();
     close(fds[0]);
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
     if (number.empty()) {
       stop(server_);
       return;

@@ -23,6 +23,7 @@
 #include "platform/frontends/window/keys.hpp"
 #include "platform/frontends/window/picture.hpp"
 #include "platform/frontends/window/window_host.hpp"
+#include "tests/platform/frontends/xvfb_display.hpp"
 #include "platform/graphics/graphics.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
@@ -155,16 +156,9 @@ class XvfbWindow : public ::testing::Test {
       return;
     }
     // Xvfb writes the display number it found free once it is ready.
-    pollfd p{fds[0], POLLIN, 0};
-    std::string number;
     constexpr int kStartMs = 10000;
-    if (poll(&p, 1, kStartMs) == 1) {
-      char buf[16] = {};
-      const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-      if (n > 0) number.assign(buf, static_cast<size_t>(n));
-    }
+    const std::string number = xvfb_test::readDisplayNumber(fds[0], kStartMs);
     close(fds[0]);
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
     if (number.empty()) {
       TearDownTestSuite();
       return;
@@ -173,12 +167,6 @@ class XvfbWindow : public ::testing::Test {
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Several test programs start their own servers at once; a server that
-    // has written its number may still be settling, so give the first
-    // connection a moment before the tests rely on it.
-    constexpr int kAttempts = 100;
-    constexpr useconds_t kPauseMicros = 50'000;
-    for (int i = 0; i < kAttempts && !window::windowAvailable(nullptr); ++i) usleep(kPauseMicros);
   }
   static void TearDownTestSuite() {
     if (server_ > 0) {
@@ -197,20 +185,16 @@ class XvfbWindow : public ::testing::Test {
     c.clock = pc::Clock::Kind::Real;
     return c;
   }
-  // Several test programs run their own servers at once, and under load a
-  // fresh server sometimes refuses the first connections for a moment.
+  // The window on the test's own server; on failure, why (in lastError_).
   static std::unique_ptr<window::WindowHost> openWindow() {
-    constexpr int kAttempts = 40;
-    constexpr useconds_t kPauseMicros = 50'000;
-    for (int i = 0; i < kAttempts; ++i) {
-      try {
-        return std::make_unique<window::WindowHost>(options());
-      } catch (const window::WindowError&) {
-        usleep(kPauseMicros);
-      }
+    try {
+      return std::make_unique<window::WindowHost>(options());
+    } catch (const window::WindowError& e) {
+      lastError_ = e.what();
+      return nullptr;
     }
-    return nullptr;
   }
+  static inline std::string lastError_;
   static window::WindowOptions options() {
     window::WindowOptions o;
     o.title = "window test";
@@ -301,7 +285,7 @@ std::string hex(uint32_t v) {
 
 TEST_F(XvfbWindow, ShowsGraphicsAtFourThreeAndTextInTheAdaptersFont) {
   auto opened = openWindow();
-  ASSERT_TRUE(opened) << "the window did not open on the test's own server";
+  ASSERT_TRUE(opened) << "the window did not open on the test's own server " << display_ << ": " << lastError_;
   window::WindowHost& host = *opened;
   pc::Machine m(realClock(), host);
   graphics::Graphics g(m);
@@ -359,7 +343,7 @@ TEST_F(XvfbWindow, ShowsGraphicsAtFourThreeAndTextInTheAdaptersFont) {
 
 TEST_F(XvfbWindow, KeysMouseAndClosing) {
   auto opened = openWindow();
-  ASSERT_TRUE(opened) << "the window did not open on the test's own server";
+  ASSERT_TRUE(opened) << "the window did not open on the test's own server " << display_ << ": " << lastError_;
   window::WindowHost& host = *opened;
   pc::Machine m(realClock(), host);
   pc::Keyboard& kb = m.keyboard();
@@ -436,7 +420,7 @@ TEST_F(XvfbWindow, KeysMouseAndClosing) {
 
 TEST_F(XvfbWindow, PresentsOnlyWhatChangedAndNeverOnADrawingCall) {
   auto opened = openWindow();
-  ASSERT_TRUE(opened) << "the window did not open on the test's own server";
+  ASSERT_TRUE(opened) << "the window did not open on the test's own server " << display_ << ": " << lastError_;
   window::WindowHost& host = *opened;
   // Without pacing, so the drawing below spends no emulated time (paced
   // drawing time is a moment to present, as waits are).
