@@ -39,6 +39,8 @@ void printHelp(const ProgramInfo& info) {
             << info.summary << "\n\n";
   if (!info.argumentHelp.empty()) std::cout << info.argumentHelp << "\n";
   std::cout << pc::platformOptionsHelp(info.graphical) << "\n"
+            << "In a terminal, Ctrl+] twice ends the program and Ctrl+] then z suspends it\n"
+            << "(the program itself reads Ctrl+C and Ctrl+Z as keys, as on DOS).\n\n"
             << "Exit status: 0 after a normal end, 1 after a run-time error, 2 after a usage error.\n";
 }
 
