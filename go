@@ -78,11 +78,15 @@ case "$cmd" in
       say "fuzzing $name for ${secs}s"
       corpus="fuzz/corpus/${name#fuzz_}"
       mkdir -p "build/fuzz/corpus/$name"
-      if [ -d "$corpus" ]; then
-        "$f" -max_total_time="$secs" -print_final_stats=0 "build/fuzz/corpus/$name" "$corpus" 2>&1 | tail -n 2
-      else
-        "$f" -max_total_time="$secs" -print_final_stats=0 "build/fuzz/corpus/$name" 2>&1 | tail -n 2
+      log="build/fuzz/$name.log"
+      set -- "build/fuzz/corpus/$name"
+      [ -d "$corpus" ] && set -- "$@" "$corpus"
+      if ! "$f" -max_total_time="$secs" -print_final_stats=0 "$@" >"$log" 2>&1; then
+        tail -n 30 "$log" >&2
+        say "$name found a fault; the input is in $(pwd) (crash-*), the log in $log"
+        exit 1
       fi
+      tail -n 1 "$log"
     done
     ;;
   bench)
