@@ -99,10 +99,14 @@ void Graphics::print(std::string_view text, bool newline) {
 
 void Graphics::printBlanks(int count) {
   if (count <= 0 || !info_) return;
-  // More than a screenful of blanks leaves a blank screen either way; the
-  // count is limited to that, so a huge count cannot stall the program.
+  // A screenful of blanks leaves the screen blank with the cursor on the
+  // last row; every further row of blanks only scrolls that blank screen
+  // and brings the cursor back to the same column. So whole rows beyond a
+  // screenful are left out, and a huge count cannot stall the program, while
+  // the screen and the cursor end as they would after every blank.
   const int screenful = info_->textRows * info_->textColumns;
-  for (int i = 0; i < std::min(count, screenful); ++i) putChar(kBlank);
+  const int blanks = count <= screenful ? count : screenful + (count - screenful) % info_->textColumns;
+  for (int i = 0; i < blanks; ++i) putChar(kBlank);
   touched();
 }
 

@@ -2,6 +2,7 @@
 // cursor, wrapping at the last column and scrolling at the last row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 
 #include "platform/pc/charrom.hpp"
@@ -139,6 +140,42 @@ TEST(GraphicsText, ANewLineOnTheLastRowScrollsTheScreenUp) {
     rig.g.print("AB", false);
     EXPECT_TRUE(cellShows(rig, m.textRows - 1, m.textColumns, 'A', rig.g.foreground()));
     EXPECT_TRUE(cellShows(rig, m.textRows, 1, 'B', rig.g.foreground()));
+  }
+}
+
+// printBlanks(n) must leave the screen and the cursor exactly as printing n
+// blanks one by one does, also past a screenful, where it takes a short cut.
+TEST(GraphicsText, BlanksBeyondAScreenfulEndWhereEveryBlankWouldHaveLeftTheCursor) {
+  struct Case {
+    int mode;
+    int row, column;  // where the blanks start
+    int count;
+  };
+  const Case cases[] = {
+      {12, 1, 1, 80 * 30 + 3},      {12, 1, 1, 80 * 30 + 80},     {12, 30, 80, 80 * 30 + 1},
+      {12, 13, 41, 5 * 80 * 30 + 37}, {13, 7, 3, 40 * 25 + 39},   {13, 25, 40, 40 * 25 + 40},
+      {9, 2, 79, 80 * 25},          {9, 2, 79, 80 * 25 - 1},      {1, 1, 1, 32767},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " from row " + std::to_string(c.row) + " column " +
+                 std::to_string(c.column) + ", " + std::to_string(c.count) + " blanks");
+    Rig shortCut(Rig::adapterFor(c.mode));
+    Rig oneByOne(Rig::adapterFor(c.mode));
+    for (Rig* rig : {&shortCut, &oneByOne}) {
+      ASSERT_TRUE(rig->g.setMode(c.mode));
+      rig->g.print(std::string(static_cast<size_t>(rig->g.info()->textColumns) * 3, 'x'), false);
+      rig->g.locate(c.row, c.column);
+    }
+    shortCut.g.printBlanks(c.count);
+    oneByOne.g.print(std::string(static_cast<size_t>(c.count), ' '), false);
+    EXPECT_EQ(shortCut.g.row(), oneByOne.g.row());
+    EXPECT_EQ(shortCut.g.column(), oneByOne.g.column());
+    // A character after the blanks shows whether a wrap was still pending.
+    shortCut.g.print("Q", false);
+    oneByOne.g.print("Q", false);
+    EXPECT_TRUE(std::ranges::equal(shortCut.g.surface().pixels, oneByOne.g.surface().pixels)) << "the screens differ";
+    EXPECT_EQ(shortCut.g.row(), oneByOne.g.row());
+    EXPECT_EQ(shortCut.g.column(), oneByOne.g.column());
   }
 }
 
