@@ -11,8 +11,9 @@ namespace charts {
 // - p > 0 after a background pixel (p <= 0, off the screen included) has
 //   been passed: stop, the line has reached an outline;
 // - p <= 0: noted as background, and drawn;
-// - p = colour (before any background): passed over; the third such pixel
-//   stops the line;
+// - p = colour (before any background; a colour above the mode's highest
+//   counts as the highest, as the screen stores it): passed over; the third
+//   such pixel stops the line;
 // - any other colour before the first background: drawn over.
 // Drawn pixels get `colour`.
 void TraceLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);

@@ -141,6 +141,45 @@ TEST_F(Trace, StopsAtAnOutlineOnlyAfterCrossingBackground) {
   }
 }
 
+// The pie draws its outlines in 15 on every screen and traces its hidden
+// edges in the same colour: where the screen keeps 15 as its highest colour,
+// those pixels still count as the line's own.
+TEST_F(Trace, KnowsItsOwnColourAsTheScreenStoresIt) {
+  struct Case {
+    pc::AdapterKind adapter;
+    int16_t code;
+    int16_t colour;
+    int height;
+  } cases[] = {
+      {pc::AdapterKind::Hercules, 2, 15, 348},  // stored as 1
+      {pc::AdapterKind::Vga, 6, 15, 200},       // stored as 1
+      {pc::AdapterKind::Vga, 8, 16, 480},       // stored as 15
+      {pc::AdapterKind::Vga, 6, 1, 200},
+  };
+  for (const auto& c : cases) {
+    boot(c.adapter, c.code);
+    auto wallOf = [&](int x1, int x2, int colour) { gfx().filledBox(pt(x1, 0), pt(x2, c.height - 1), colour); };
+    // Three pixels of its own colour: it gives up on the third.
+    wallOf(100, 102, c.colour);
+    TraceLine(100, 100, 200, 100, c.colour);
+    for (int x = 103; x <= 200; ++x) {
+      EXPECT_EQ(pixel(x, 100), 0) << "code " << c.code << " colour " << c.colour << " x " << x;
+    }
+    // Two of them: it passes over them, then stops at the next outline.
+    gfx().cls();
+    wallOf(100, 101, c.colour);
+    wallOf(150, 150, c.colour);
+    TraceLine(100, 100, 200, 100, c.colour);
+    const int stored = pixel(100, 100);
+    for (int x = 102; x <= 149; ++x) {
+      EXPECT_EQ(pixel(x, 100), stored) << "code " << c.code << " colour " << c.colour << " x " << x;
+    }
+    for (int x = 151; x <= 200; ++x) {
+      EXPECT_EQ(pixel(x, 100), 0) << "code " << c.code << " colour " << c.colour << " x " << x;
+    }
+  }
+}
+
 TEST_F(Trace, AWallOfAnotherColourIsDrawnOverThenTheNextOneStopsIt) {
   wall(100, 104, 4);
   wall(120, 121, 4);
