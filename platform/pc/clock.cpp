@@ -1,6 +1,9 @@
 #include "platform/pc/clock.hpp"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "platform/pc/bios_data.hpp"
 #include <ctime>
 
 namespace pc {
@@ -61,7 +64,11 @@ double Clock::secondsSinceMidnight() {
 uint32_t Clock::ticksSinceMidnight() {
   const uint64_t t = now();
   const uint64_t dayStart = (t / kMicrosPerDay) * kMicrosPerDay;
-  return static_cast<uint32_t>(ticksAt(t) - ticksAt(dayStart));
+  // A day holds 1573042.6 ticks of the timer, but the BIOS starts a new day
+  // when its count reaches 1573040: the last 0.16 s of the day keep the
+  // day's last count rather than show one the BIOS never has.
+  const uint64_t ticks = ticksAt(t) - ticksAt(dayStart);
+  return static_cast<uint32_t>(std::min<uint64_t>(ticks, kTicksPerDay - 1));
 }
 
 int64_t Clock::daysElapsed() { return static_cast<int64_t>(now() / kMicrosPerDay); }

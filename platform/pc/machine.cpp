@@ -43,6 +43,16 @@ constexpr uint8_t kHerculesDriverAnswer = 0x01;
 
 uint16_t pageSizeFor(int columns) { return columns == 40 ? 0x0800 : 0x1000; }
 
+// The timer's input clocks (1193182 a second) in `micros` microseconds,
+// seconds and the rest apart: the plain product passes 2^64 after four
+// hours of emulated time.
+uint64_t timerClocks(uint64_t micros) {
+  return micros / kMicrosPerSecond * kTimerHz + micros % kMicrosPerSecond * kTimerHz / kMicrosPerSecond;
+}
+
+// Channel 0 counts down from 0000h (65536) once per BIOS tick.
+constexpr uint64_t kChannel0Period = 0x10000;
+
 }  // namespace
 
 void NullHost::inputPoll(Machine& machine, PollKind) {
@@ -110,6 +120,10 @@ void Machine::setVector(uint8_t n, FarPtr handler) {
 }
 
 FarPtr Machine::installHandler(std::function<void(Registers&)> handler) {
+  // The slots run from F000h:8000h to the end of the segment; one more
+  // would wrap round onto the built-in services.
+  constexpr size_t kHandlerSlots = (0x10000 - kHandlerBase) / kSlot;
+  if (handlers_.size() >= kHandlerSlots) throw ProgramExit{ExitStatus::RuntimeError, "Out of memory"};
   handlers_.push_back(std::move(handler));
   return FarPtr{kRomSegment, static_cast<uint16_t>(kHandlerBase + (handlers_.size() - 1) * kSlot)};
 }
@@ -298,8 +312,7 @@ uint8_t Machine::statusPort(uint16_t p) {
 uint16_t Machine::timer2Count() {
   if (!timer2Loaded_) return 0xFFFF;
   if (!(port61_ & 0x01)) return timer2Reload_;
-  const uint64_t elapsed = now() - timer2Start_;
-  const uint64_t ticks = elapsed * kTimerHz / kMicrosPerSecond;
+  const uint64_t ticks = timerClocks(now() - timer2Start_);
   return static_cast<uint16_t>((timer2Reload_ - ticks) & 0xFFFF);
 }
 
@@ -317,13 +330,16 @@ uint8_t Machine::in(uint16_t p) {
       if (!low) timer2Latched_ = false;
       return static_cast<uint8_t>(low ? value : value >> 8);
     }
-    case port::kTimer0:
-      return static_cast<uint8_t>(0xFFFF - (Clock::ticksAt(now() * 65536) & 0xFFFF));
+    case port::kTimer0: {
+      // The count of the 18.2 Hz system tick, which starts again from
+      // FFFFh at every tick of the BIOS count.
+      const uint64_t count = kChannel0Period - 1 - timerClocks(now()) % kChannel0Period;
+      return static_cast<uint8_t>(count);
+    }
     case port::kSystemControl: {
       uint8_t v = port61_;
       if (timer2Loaded_ && (port61_ & 0x01)) {
-        const uint64_t ticks = (now() - timer2Start_) * kTimerHz / kMicrosPerSecond;
-        if (ticks >= timer2Reload_) v |= 0x20;
+        if (timerClocks(now() - timer2Start_) >= timer2Reload_) v |= 0x20;
       }
       return v;
     }

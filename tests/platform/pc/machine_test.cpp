@@ -207,6 +207,22 @@ TEST(MachineClock, TicksFollowTheClockAndWrapAtMidnight) {
   EXPECT_EQ(m.clock().date().text(), "01-01-1992");
 }
 
+// The BIOS count runs from 0 to 1573039 (0x1800AF) and starts again at
+// midnight; the run-time's TIMER is that count in seconds, so a count past
+// the day's last would make TIMER read 86400 or more.
+TEST(MachineClock, TheLastTicksOfTheDayStayInTheBiosRange) {
+  for (const uint64_t millisBeforeMidnight : {1000u, 200u, 150u, 50u, 1u}) {
+    MachineConfig c = Rig::config(AdapterKind::Vga, true);
+    c.startMicros = pc::kMicrosPerDay - millisBeforeMidnight * 1000;
+    pc::NullHost host;
+    Machine m(c, host);
+    const uint32_t ticks = m.bios().timerTicks();
+    EXPECT_LT(ticks, pc::kTicksPerDay) << millisBeforeMidnight << " ms before midnight";
+    EXPECT_GE(ticks, pc::kTicksPerDay - 20) << millisBeforeMidnight << " ms before midnight";
+    EXPECT_LT(static_cast<double>(ticks) * 65536.0 / static_cast<double>(pc::kTimerHz), 86400.0);
+  }
+}
+
 TEST(MachineClock, BusyWaitReachesTheNextTick) {
   Rig rig;
   Machine& m = rig.machine;
@@ -257,6 +273,24 @@ TEST(MachinePorts, Timer2CountsDownThroughZero) {
   EXPECT_NEAR(static_cast<double>(elapsed), 700.0, 10.0);
 }
 
+// Channel 0 counts the system tick: it starts again from FFFFh whenever the
+// BIOS count goes up, whatever the time of day.
+TEST(MachinePorts, Channel0StartsAgainAtEveryBiosTick) {
+  for (const int hour : {0, 1, 12, 23}) {
+    MachineConfig c = Rig::config(AdapterKind::Vga, true);
+    c.startMicros = static_cast<uint64_t>(hour) * 3600 * pc::kMicrosPerSecond + 12345;
+    pc::NullHost host;
+    Machine m(c, host);
+    m.waitUntil(pc::Clock::nextTickAfter(m.now()));
+    // The read itself takes a microsecond: one or two counts.
+    const uint8_t atTick = m.in(pc::port::kTimer0);
+    EXPECT_GE(atTick, 0xFD) << "at " << hour << ":00";
+    m.spend(99);
+    const uint8_t later = m.in(pc::port::kTimer0);
+    EXPECT_NEAR(static_cast<uint8_t>(atTick - later), 119, 2) << "100 us later, at " << hour << ":00";
+  }
+}
+
 TEST(MachineInterrupts, VectorsDispatchAndAZeroVectorDoesNothing) {
   Rig rig(AdapterKind::Vga, /*mouse=*/false);
   Machine& m = rig.machine;
@@ -280,6 +314,20 @@ TEST(MachineInterrupts, VectorsDispatchAndAZeroVectorDoesNothing) {
   r = Registers::withAh(0x0F);
   m.interrupt(0x61, r);
   EXPECT_EQ(r.ax.lo(), 3);
+}
+
+TEST(MachineInterrupts, InstalledHandlersNeverWrapOntoTheBuiltInServices) {
+  Rig rig;
+  Machine& m = rig.machine;
+  pc::FarPtr last{};
+  int installed = 0;
+  try {
+    for (; installed < 5000; ++installed) last = m.installHandler([](Registers&) {});
+  } catch (const pc::ProgramExit& e) {
+    EXPECT_EQ(e.status, pc::ExitStatus::RuntimeError);
+  }
+  EXPECT_EQ(installed, 2048) << "F000h:8000h to the end of the segment, 16 bytes each";
+  EXPECT_EQ(last, (pc::FarPtr{0xF000, 0xFFF0}));
 }
 
 TEST(MachineMemory, AllocateHandsOutDistinctBlocksUntilFull) {
