@@ -83,7 +83,8 @@ class Machine {
   void setVector(uint8_t n, FarPtr handler);
   // Makes a host function callable through a vector (for example the
   // toolkit's own critical-error handler). The address stays valid for the
-  // machine's life.
+  // machine's life. There are 2048 such addresses; asking for more ends
+  // the program with "Out of memory" (a ProgramExit).
   FarPtr installHandler(std::function<void(Registers&)> handler);
 
   // --- ports ------------------------------------------------------------
