@@ -120,7 +120,7 @@ std::variant<PlatformOptions, OptionsError> parsePlatformOptions(const std::vect
       std::string minorText = dot == std::string::npos ? "" : v.substr(dot + 1);
       if (minorText.size() == 1) minorText += "0";
       if (dot == std::string::npos || !parseInt(v.substr(0, dot), major) || minorText.size() != 2 ||
-          !parseInt(minorText, minor) || major < 1 || major > 99) {
+          !parseInt(minorText, minor) || minor < 0 || major < 1 || major > 99) {
         return bad("--dos-version must look like 3.30 or 10.00, not '" + v + "'");
       }
       o.dosMajor = static_cast<uint8_t>(major);

@@ -51,6 +51,7 @@ TEST(PlatformOptions, MistakesNameTheOption) {
       {{"--time=25:00:00"}, "--time"},
       {{"--speed=fast"}, "--speed"},
       {{"--dos-version=3"}, "--dos-version"},
+      {{"--dos-version=3.-1"}, "--dos-version"},  // no version has a negative minor number
       {{"--keys=a", "--keys-file=k"}, "not both"},
       {{"--dump-prompts"}, "--dump-dir"},
       {{"--pictures=out"}, "--pictures"},
@@ -59,7 +60,7 @@ TEST(PlatformOptions, MistakesNameTheOption) {
   };
   for (const auto& c : cases) {
     const std::string e = error(c.args);
-    EXPECT_NE(e.find(c.mentions), std::string::npos) << e;
+    EXPECT_NE(e.find(c.mentions), std::string::npos) << c.args.front() << ": " << e;
   }
   EXPECT_EQ(error({"--pictures=out"}, true), "(accepted)");
 }
