@@ -136,6 +136,34 @@ TEST_F(Labels, BothCaptionsRunDownAndTheRightOneRoundsItsPadding) {
   EXPECT_EQ(inked(), want) << differences(want, inked());
 }
 
+// With depth the left column moves back along the rotation and the right
+// one stands at the far end of the depth edge, along the elevation. A
+// rotation of 90 degrees (sine 1, cosine about 0) and an elevation of 0
+// (sine 0, cosine 1) tell the two apart.
+TEST_F(Labels, DepthShiftsTheLeftColumnByTheRotationAndTheRightOneByTheElevation) {
+  b()[ShowLabels] = -1;
+  b()[YLabelSide] = 2;
+  b()[PlotLeft] = 100;
+  b()[PlotWidth] = 40;
+  SetViewAngles(90, 0);
+  DrawValueLabels(-1);
+  Picture want;
+  const char* texts[] = {"100", " 75", " 50", " 25", "  0"};
+  for (int i = 0; i < 5; ++i) {
+    // Left: x = round(100 - 27 - 40 x 0.9999998) = 33, bottom round(245 - 40 x 0.0006) = 245.
+    addCodeText(want, 33, 65 + 45 * i, texts[i], 15, 9);
+    // Right: x = round(100 + 9 + 40 x 0) = 109, bottom round(245 + 40 x 1) = 285.
+    std::string right = texts[i];
+    right.erase(0, right.find_first_not_of(' '));
+    addCodeText(want, 109, 105 + 45 * i, right, 15, 9);
+  }
+  // Captions after (15 - 7) \ 2 = 4 blanks: left at x round(max(100 - 48, 0) - 40) = 12,
+  // y = 70; right at x round(100 + 48 + 0) = 148, y = round(70 + 40) = 110.
+  addCodeText(want, 12, 70 + 4 * 12, "PERCENT", 2, 0, 12);
+  addCodeText(want, 148, 110 + 4 * 12, "PERCENT", 2, 0, 12);
+  EXPECT_EQ(inked(), want) << differences(want, inked());
+}
+
 TEST_F(Labels, APlotLowerThanItsIntervalsGetsNoLabelsInsteadOfLoopingForever) {
   b()[PlotHeight] = 3;  // 4 intervals: a step of 0 pixels
   DrawValueLabels(0);
