@@ -109,6 +109,36 @@ TEST_F(Text, ASlantOtherThanNinetyShearsUprightTextToTheRight) {
   EXPECT_EQ(slanted.size(), 13u);
 }
 
+TEST_F(Text, TextAtAnAngleAdvancesAlongItAndShearsEachGlyphByTheSine) {
+  // At 10 degrees a cell of 12 advances by (round(11.82), round(2.08)) =
+  // (12, 2), upwards on the screen.
+  fillFont(dot(0, 0));
+  b()[ShadowColour] = 4;
+  DrawText(100, 100, "AAA", 10, 15, 1.0);
+  DrawText(100, 200, "A", 10, 140, 1.0);
+  Picture want{{{100, 100}, 15}, {{112, 98}, 15}, {{124, 96}, 15}};
+  // The shadow: offset (round(1.6), round(1.3)), then the text in colour 12.
+  want[{102, 201}] = 4;
+  want[{100, 200}] = 12;
+  EXPECT_EQ(inked(), want) << differences(want, inked());
+
+  // A point keeps its own coordinate and moves by the other one times the
+  // sine (0.1736): the foot of a 10-row bar moves 2 right, the end of a
+  // 10-column bar 2 up.
+  gfx().cls();
+  setGlyph('I', stroke(0, 0, 0, 10));
+  setGlyph('-', stroke(0, 0, 10, 0));
+  DrawText(100, 100, "I", 10, 15, 1.0);
+  DrawText(200, 100, "-", 10, 15, 1.0);
+  const Picture drawn = inked();
+  for (auto [x, y] : {std::pair{100, 100}, {102, 110}, {200, 100}, {210, 98}}) {
+    EXPECT_EQ(pixel(x, y), 15) << x << "," << y;
+  }
+  EXPECT_EQ(pixel(100, 110), 0);
+  EXPECT_EQ(pixel(210, 100), 0);
+  EXPECT_EQ(drawn.size(), 22u) << "two one-pixel lines of 11 pixels";
+}
+
 TEST_F(Text, RotatedTextTurnsGlyphsByTheColourRange) {
   // A bar along the top of the grid and a dot below its start show how a
   // glyph lies.
