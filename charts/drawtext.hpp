@@ -9,9 +9,10 @@
 //   the scale: the caller chooses the cell and the scale together.
 // - Angles are degrees, counter-clockwise, 0 = left to right (through the
 //   library's pi, support.hpp).
-// - A scale below 0.001 (0 included) draws at 1.0. A scale above 1.401 in
-//   DrawText, or above 1.0 in DrawRotatedText, sets the large-text flag,
-//   which thickens the strokes (drawchar.hpp).
+// - A scale below 0.001 (0 included) draws at 1.0. A scale s with
+//   floor(1000 s) above 1401 in DrawText (1.5, not 1.4), or above 1000 in
+//   DrawRotatedText (after its reduction), sets the large-text flag, which
+//   thickens the strokes (drawchar.hpp).
 // - Colour bit 7 (128) asks for a shadow, drawn first in ShadowColour
 //   offset by (round(0.6 s + 1), round(0.3 s + 1)); the text itself is
 //   drawn in the colour without that bit.
