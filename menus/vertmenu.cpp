@@ -61,12 +61,13 @@ constexpr int16_t kRightBit = 2;
 constexpr int16_t kLeftButton = 1;
 
 // Times in seconds.
-constexpr float kDoubleClickSeconds = 0.5F;
-constexpr float kRepeatSeconds = 0.05F;
-constexpr float kFirstRepeatDelay = 0.2F;
+constexpr double kDoubleClickSeconds = 0.5;
+constexpr double kRepeatSeconds = 0.05;
+constexpr double kFirstRepeatDelay = 0.2;
+constexpr double kSecondsPerDay = 24.0 * 60 * 60;
 // A time before any the timer can report, so that the first press or
 // release is never taken for the second half of a double click.
-constexpr float kLongAgo = -1.0E6F;
+constexpr double kLongAgo = -1.0E6;
 
 std::string extendedKey(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
@@ -101,10 +102,14 @@ struct VerticalMenuState {
   bool dragging = false;    // ... on the thumb, which now follows the pointer
   bool handedBack = false;  // the pending press outside the box was handed back once
   bool releasedSinceRight = true;  // no button was down since the last right press
-  float lastRight = kLongAgo;
-  float clickTime = kLongAgo;  // the last release over an item
-  int16_t clickChoice = 0;     // the choice at that release
-  float repeatTime = kLongAgo;
+  double lastRight = kLongAgo;
+  double clickTime = kLongAgo;  // the last release over an item
+  int16_t clickChoice = 0;      // the choice at that release
+  double repeatTime = kLongAgo;
+  // The seconds timer starts again from 0 at midnight. The times above
+  // count on across it, from the last reading and the days it passed.
+  float lastTimer = 0;
+  double timerDays = 0;
 
   // The mouse driver's state, saved at the start of every pass so that a
   // press outside the box can be put back for the caller.
@@ -320,7 +325,7 @@ void restoreDriverState(const VerticalMenuState& s) {
 // the first time about a quarter second after the press, then about
 // twenty times a second.
 void autoRepeat(VerticalMenuState& s, int16_t& choice, std::string& key, uint8_t scan, bool onArrow,
-                bool newPress, float now) {
+                bool newPress, double now) {
   if (now <= s.repeatTime + kRepeatSeconds) return;
   if (onArrow) {
     // The bar first goes next to the end it moves to, so the list
@@ -354,7 +359,7 @@ struct MouseReading {
   int16_t buttons;   // the buttons down at the last query
   bool newPress;     // the left button was pressed since the last pass
   bool rightPress;   // the right button went down since the last pass
-  float now;
+  double now;
 };
 
 // Acts on one reading. It may set key (to a key that a mouse action
@@ -377,7 +382,7 @@ void actOnMouse(VerticalMenuState& s, const console::Array<std::string>& items, 
   }
   // The right button pressed twice within half a second is Escape.
   if (m.rightPress) {
-    const float previous = s.lastRight;
+    const double previous = s.lastRight;
     s.lastRight = m.now;
     if (m.now - previous < kDoubleClickSeconds) key = std::string(1, kEscape);
     return;
@@ -457,6 +462,17 @@ void actOnMouse(VerticalMenuState& s, const console::Array<std::string>& items, 
   }
 }
 
+// The run-time's seconds timer, which starts again from 0 at midnight, as
+// a time that goes on counting past it. So a single click after midnight
+// is never taken for the second half of a double click from the day
+// before, and a repeat due before midnight still falls due after it.
+double menuTime(VerticalMenuState& s) {
+  const float reading = console::rt().timer();
+  if (reading < s.lastTimer) s.timerDays += kSecondsPerDay;
+  s.lastTimer = reading;
+  return static_cast<double>(reading) + s.timerDays;
+}
+
 void mousePass(const console::Array<std::string>& items, int16_t& choice, std::string& key, const Colours& c) {
   VerticalMenuState& s = state();
   saveDriverState(s);
@@ -466,7 +482,7 @@ void mousePass(const console::Array<std::string>& items, int16_t& choice, std::s
   // query: a frontend on a virtual clock may move the clock on to its next
   // event during the state query that follows, and a release seen now
   // must not be dated by that later event.
-  const float now = console::rt().timer();
+  const double now = menuTime(s);
   // A right press is new when no button was seen down since the last one.
   // That is kept as a flag rather than as a time, as two presses within
   // one timer tick would otherwise look like one long press; and both

@@ -63,14 +63,16 @@ class StepHost : public pc::NullHost {
 // mouse driver is found (InitMouse) unless the machine has none.
 class Rig {
  public:
-  // Driven by a key script through the headless frontend.
-  explicit Rig(std::string_view script, pc::AdapterKind adapter = pc::AdapterKind::Vga, bool mouse = true)
-      : host_(makeHeadless(script)), machine(config(adapter, mouse), *host_), runtime(machine, {}) {
+  // Driven by a key script through the headless frontend, from noon or
+  // from the time of day given.
+  explicit Rig(std::string_view script, pc::AdapterKind adapter = pc::AdapterKind::Vga, bool mouse = true,
+               uint64_t startMicros = kNoon)
+      : host_(makeHeadless(script)), machine(config(adapter, mouse, startMicros), *host_), runtime(machine, {}) {
     findMouse();
   }
   // Driven by steps.
   explicit Rig(std::unique_ptr<StepHost> host, pc::AdapterKind adapter = pc::AdapterKind::Vga)
-      : host_(std::move(host)), machine(config(adapter, true), *host_), runtime(machine, {}) {
+      : host_(std::move(host)), machine(config(adapter, true, kNoon), *host_), runtime(machine, {}) {
     findMouse();
   }
 
@@ -108,10 +110,12 @@ class Rig {
   bool cursorShown() { return machine.runtimeCursor(); }
 
  private:
-  static pc::MachineConfig config(pc::AdapterKind adapter, bool mouse) {
+  static constexpr uint64_t kNoon = 12ULL * 3600 * pc::kMicrosPerSecond;
+  static pc::MachineConfig config(pc::AdapterKind adapter, bool mouse, uint64_t startMicros) {
     pc::MachineConfig c;
     c.adapter = adapter;
     c.mouse = mouse;
+    c.startMicros = startMicros;
     c.speed = 0;  // no pacing: the tests look at what the menus do, not how long drawing takes
     return c;
   }

@@ -444,6 +444,38 @@ TEST(VerticalMenu, HoldingTheButtonOnAnArrowRepeatsItsKeyAfterAPause) {
   EXPECT_EQ(text(rig.view(), 4, 12, 23), pad(kAlphabet[static_cast<size_t>(m.choice - 8)], 12));
 }
 
+// The seconds timer starts again from 0 at midnight. A click before it
+// and one three seconds later, after it, are two single clicks; and a held
+// arrow repeats after midnight as it did before.
+TEST(VerticalMenu, MidnightMakesNoDoubleClickAndDoesNotStopTheRepeat) {
+  constexpr uint64_t kBeforeMidnight = pc::kMicrosPerDay - 2 * pc::kMicrosPerSecond;  // 23:59:58
+  {
+    Rig rig("{click 10,30}{wait 3000}{click 16,30}{Esc}", pc::AdapterKind::Vga, true, kBeforeMidnight);
+    rig.setCursor(7, 26);
+    Menu m(mainMenu());
+    m.pollUntilDone();
+    EXPECT_EQ(m.count(kEnterKey), 0) << "the second click chose something";
+    EXPECT_EQ(m.key, kEscapeKey);
+    EXPECT_EQ(m.choice, 9) << "the second click highlights Exit";
+  }
+  {
+    std::string hold = "{press 11,25}";
+    constexpr int kMoves = 16;  // about half a second held on the down arrow
+    for (int i = 0; i < kMoves; ++i) hold += "{mouse 11,25}";
+    hold += "{release 11,25}{Esc}";
+    Rig rig(hold + "{wait 3000}" + hold, pc::AdapterKind::Vga, true, kBeforeMidnight);
+    rig.setCursor(3, 10);
+    Menu m = scrollingMenu();
+    m.pollUntilDone();
+    EXPECT_GE(m.count(menus_test::extended(toolkit::scan::kDown)), 3) << "before midnight";
+    m.keys.clear();
+    m.action = menus::vertical::kDraw;
+    rig.setCursor(3, 10);
+    m.pollUntilDone();
+    EXPECT_GE(m.count(menus_test::extended(toolkit::scan::kDown)), 3) << "after midnight";
+  }
+}
+
 TEST(VerticalMenu, AButtonHeldOverTheItemsDragsTheHighlight) {
   Rig rig("{press 8,30}{mouse 9,30}{mouse 11,40}{release 11,40}{Esc}");
   rig.setCursor(7, 26);
