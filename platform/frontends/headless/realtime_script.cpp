@@ -29,6 +29,7 @@ bool RealTimeScript::step(pc::Machine& machine, pc::PollKind kind, uint64_t now)
   if (armed_) {
     if (now < due_) return false;
     const ScriptEvent& event = script_[next_];
+    if (std::holds_alternative<EndEvent>(event.what)) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
     if (std::holds_alternative<WaitEvent>(event.what)) {
       armed_ = false;
       ++next_;
@@ -51,7 +52,9 @@ bool RealTimeScript::step(pc::Machine& machine, pc::PollKind kind, uint64_t now)
       ++next_;  // the screen is in front of the user: dumps are not written
       continue;
     }
-    if (std::holds_alternative<EndEvent>(event.what)) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
+    // {end} falls due like an event: the program reads its last key and
+    // then, as the menus do, may look at the mouse before it acts on the
+    // key; ending at that poll would lose what the key does.
     if (const auto* wait = std::get_if<WaitEvent>(&event.what)) {
       due_ = anchor_ + wait->ms * kMicrosPerMs;
     } else {

@@ -3,7 +3,9 @@
 // timing is the headless contract's, on the wall clock: an event falls due
 // 30 ms after the previous one was delivered, or after a {wait MS}; it is
 // armed at a poll and delivered at the first poll after its time. Dumps
-// are skipped (the screen is in front of the user); {end} ends the program.
+// are skipped (the screen is in front of the user); {end} falls due like
+// an event and ends the program at the first poll after its time, so the
+// program acts on the last key it read first.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +36,9 @@ class RealTimeScript {
 
   // One input poll at wall time `now` (emulated microseconds). Delivers
   // the armed event once its time has come, or arms the next one. True
-  // when something was delivered. {end} ends the program (throws
-  // pc::ProgramExit with status Normal).
+  // when something was delivered. An {end} whose time has come ends the
+  // program (throws pc::ProgramExit with status Normal). Hosts call it at
+  // input polls only, never while the program waits.
   bool step(pc::Machine& machine, pc::PollKind kind, uint64_t now);
 
   // When the armed event falls due, for a host that sleeps until then.

@@ -385,7 +385,7 @@ void WindowHost::throwIfClosed() const {
 
 // --- blocking ----------------------------------------------------------------------
 
-uint64_t WindowHost::nextDue(pc::Machine& machine, uint64_t wall) const {
+uint64_t WindowHost::nextDue(pc::Machine& machine, uint64_t wall, bool withScript) const {
   uint64_t due = wall + kMaxBlockMicros;
   // The next blink of what is on the screen.
   if (last_.cursorVisible) due = std::min(due, nextPhaseChange(wall, kCursorHalfMicros));
@@ -395,7 +395,7 @@ uint64_t WindowHost::nextDue(pc::Machine& machine, uint64_t wall) const {
     const uint64_t t = machine.clock().wallNow();
     due = std::min(due, wall + (pc::Clock::nextTickAfter(t) - t));
   }
-  if (const auto scripted = script_.due()) due = std::min(due, std::max(*scripted, wall));
+  if (const auto scripted = script_.due(); scripted && withScript) due = std::min(due, std::max(*scripted, wall));
   return due;
 }
 
@@ -465,12 +465,13 @@ void WindowHost::waitUntil(pc::Machine& machine, uint64_t until) {
   for (;;) {
     pump(machine);
     throwIfClosed();
-    if (scriptRunning()) script_.step(machine, pc::PollKind::Keyboard, hostMicros());
+    // The script moves on at input polls only, as in the other frontends:
+    // its end must not cut a wait short, and its keys wait for the poll.
     deliverLive(machine);
     present(machine, false);
     if (clock.kind() == pc::Clock::Kind::Virtual || clock.wallNow() >= until) break;
     const uint64_t wall = hostMicros();
-    block(machine, std::min(nextDue(machine, wall), wall + (until - clock.wallNow())));
+    block(machine, std::min(nextDue(machine, wall, false), wall + (until - clock.wallNow())));
   }
   clock.advanceTo(until);
 }

@@ -151,7 +151,10 @@ class WindowHost : public pc::Host {
   bool deliverLive(pc::Machine& machine);
   bool scriptRunning() const { return script_.running(); }
   void block(pc::Machine& machine, uint64_t untilWall);
-  uint64_t nextDue(pc::Machine& machine, uint64_t wall) const;
+  // When the host must wake from a block: the next blink, clock tick and,
+  // with `withScript` (at input polls, where the script moves on), the
+  // next script event.
+  uint64_t nextDue(pc::Machine& machine, uint64_t wall, bool withScript = true) const;
   void throwIfClosed() const;
 
   WindowOptions options_;

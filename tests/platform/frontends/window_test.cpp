@@ -18,8 +18,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "platform/frontends/headless/keyscript.hpp"
 #include "platform/frontends/window/keys.hpp"
 #include "platform/frontends/window/picture.hpp"
 #include "platform/frontends/window/window_host.hpp"
@@ -416,6 +418,35 @@ TEST_F(XvfbWindow, KeysMouseAndClosing) {
   } catch (const pc::ProgramExit& e) {
     EXPECT_EQ(e.status, pc::ExitStatus::Normal);
   }
+}
+
+// The key script's end falls due 30 ms after its last key, and only an
+// input poll ends the program: the menus read a key, look at the mouse and
+// then act on the key, perhaps with a wait, and all of that happens first.
+TEST_F(XvfbWindow, TheScriptsEndComesAtAnInputPollAndNeverInAWait) {
+  window::WindowOptions o = options();
+  auto parsed = headless::parseKeyScript("a{end}", false);
+  ASSERT_TRUE(std::holds_alternative<std::vector<headless::ScriptEvent>>(parsed));
+  o.script = std::get<std::vector<headless::ScriptEvent>>(std::move(parsed));
+  std::unique_ptr<window::WindowHost> opened;
+  try {
+    opened = std::make_unique<window::WindowHost>(std::move(o));
+  } catch (const window::WindowError& e) {
+    FAIL() << "the window did not open on the test's own server " << display_ << ": " << e.what();
+  }
+  window::WindowHost& host = *opened;
+  pc::Machine m(realClock(), host);
+  m.keyboard().flush();
+  std::optional<pc::KeyWord> key;
+  for (int i = 0; i < 1000 && !key; ++i) {
+    m.pollInput(pc::PollKind::Keyboard);
+    key = m.keyboard().pop();
+  }
+  ASSERT_TRUE(key) << "the scripted key never came";
+  EXPECT_EQ(key->ascii, 'a');
+  EXPECT_NO_THROW(m.pollInput(pc::PollKind::Mouse)) << "the mouse is looked at before the key is acted on";
+  EXPECT_NO_THROW(m.waitMicros(200'000)) << "acting on the key may take a wait";
+  EXPECT_THROW(m.pollInput(pc::PollKind::Keyboard), pc::ProgramExit) << "the next poll after the end fell due";
 }
 
 TEST_F(XvfbWindow, PresentsOnlyWhatChangedAndNeverOnADrawingCall) {
