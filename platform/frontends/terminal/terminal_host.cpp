@@ -455,7 +455,7 @@ void TerminalHost::timePassed(pc::Machine& machine) {
     deliverLive(machine);
     present(machine, true);
     while (clock.wallNow() < t) {
-      tty_.wait(std::min(t - clock.wallNow(), blockTimeout(machine, kMaxBlockMicros)));
+      tty_.wait(std::min(t - clock.wallNow(), blockTimeout(machine, kMaxBlockMicros, false)));
       pumpInput(machine);
       deliverLive(machine);
       present(machine, false);
@@ -476,7 +476,7 @@ void TerminalHost::waitUntil(pc::Machine& machine, uint64_t until) {
   deliverLive(machine);
   present(machine, true);
   while (clock.wallNow() < until) {
-    tty_.wait(std::min(until - clock.wallNow(), blockTimeout(machine, kMaxBlockMicros)));
+    tty_.wait(std::min(until - clock.wallNow(), blockTimeout(machine, kMaxBlockMicros, false)));
     pumpInput(machine);
     deliverLive(machine);
     present(machine, false);
@@ -575,7 +575,7 @@ void TerminalHost::present(pc::Machine& machine, bool force, bool beforeBlock) {
   if (!out_.empty()) tty_.writeAll(out_);
 }
 
-uint64_t TerminalHost::blockTimeout(pc::Machine& machine, uint64_t limitMicros) const {
+uint64_t TerminalHost::blockTimeout(pc::Machine& machine, uint64_t limitMicros, bool withScript) const {
   const uint64_t now = wallMicros();
   uint64_t t = limitMicros;
   auto until = [&](uint64_t at) { t = std::min(t, at > now ? at - now : 0); };
@@ -586,7 +586,9 @@ uint64_t TerminalHost::blockTimeout(pc::Machine& machine, uint64_t limitMicros) 
   t = std::min(t, tick > wall ? tick - wall : 0);
   if (hasBlink_) until((now / kBlinkHalfPeriodMicros + 1) * kBlinkHalfPeriodMicros);
   if (const auto d = parser_.deadline()) until(*d);
-  if (const auto due = script_.due()) until(*due);
+  // The script moves on only at input polls: while the program waits or
+  // draws, an event whose time has passed would keep the timeout at 0.
+  if (const auto due = script_.due(); due && withScript) until(*due);
   if (queriesPending_) until(queryDeadline_);
   if (picturePending_) until(lastPicture_ + kPictureMicros);
   return t;

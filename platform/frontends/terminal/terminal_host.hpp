@@ -127,7 +127,10 @@ class TerminalHost : public pc::Host {
   void updateCellSize();
   void showNotice(Notice kind, const std::string& text);
   bool screenChanged(pc::Machine& machine);
-  uint64_t blockTimeout(pc::Machine& machine, uint64_t limitMicros) const;
+  // How long the host may block: up to the earliest of the next tick, blink,
+  // Escape deadline, picture and query deadline, and with `withScript` (at
+  // input polls, where the script moves on) the next script event.
+  uint64_t blockTimeout(pc::Machine& machine, uint64_t limitMicros, bool withScript = true) const;
   void block(pc::Machine& machine, uint64_t limitMicros);
 
   TerminalOptions options_;

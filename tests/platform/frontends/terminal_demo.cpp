@@ -2,8 +2,10 @@
 // exist: it writes CP437 text in several colours straight into the
 // emulated video memory, shows the cursor, and then, like a menu, polls
 // the keyboard (INT 16h) and the mouse (INT 33h) in a loop, echoing every
-// key and the pointer's cell. Escape ends it. The end-to-end test drives
-// it in tmux, and bench/terminal_idle.sh measures its idle CPU.
+// key and the pointer's cell. Escape ends it. F9 makes it wait two
+// seconds after its next look at the mouse, as a menu waits while it acts
+// on a key. The end-to-end test drives it in tmux, and
+// bench/terminal_idle.sh measures its idle CPU.
 //
 //   terminal_demo [--keys=SCRIPT] [--no-mouse] [--adapter=NAME] [--crash]
 //
@@ -28,12 +30,15 @@ constexpr uint8_t kText = 0x07;     // grey on black
 constexpr uint8_t kBright = 0x0F;   // white on black
 constexpr uint8_t kBlink = 0x8C;    // blinking bright red
 constexpr uint8_t kEscape = 27;
+constexpr uint8_t kF9Scan = 67;
 constexpr uint8_t kF10Scan = 68;
+constexpr uint64_t kF9WaitMicros = 2'000'000;
 constexpr int kColumns = 80;
 
 constexpr int kEchoRow = 12;   // 0-based rows of the lines the loop updates
 constexpr int kKeyRow = 13;
 constexpr int kMouseRow = 14;
+constexpr int kWaitRow = 15;
 constexpr int kTypedColumn = 8;
 
 class Screen {
@@ -107,6 +112,7 @@ int run(pc::Machine& m, bool crashOnF10) {
   m.interrupt(pc::vec::kMouse, r);
 
   int typed = 0;
+  bool waitAfterMouse = false;
   uint16_t lastX = 0xFFFF, lastY = 0xFFFF, lastButtons = 0xFFFF;
   for (;;) {
     pc::Registers k;
@@ -122,6 +128,11 @@ int run(pc::Machine& m, bool crashOnF10) {
       if (crashOnF10 && ascii == 0 && scan == kF10Scan) {
         std::fprintf(stderr, "terminal_demo: crashing on request\n");
         std::raise(SIGSEGV);
+      }
+      if (ascii == 0 && scan == kF9Scan) {
+        waitAfterMouse = true;
+        s.clearLine(kWaitRow, 0, kText);
+        s.text(kWaitRow, 0, "Waiting", kText);
       }
       char line[64];
       std::snprintf(line, sizeof line, "char %u scan %u flags %02X", ascii, scan, m.bios().shiftFlags());
@@ -143,6 +154,12 @@ int run(pc::Machine& m, bool crashOnF10) {
       std::snprintf(line, sizeof line, "row %d col %d buttons %d", lastY / 8 + 1, lastX / 8 + 1, lastButtons);
       s.clearLine(kMouseRow, kTypedColumn, kText);
       s.text(kMouseRow, kTypedColumn, line, kText);
+    }
+    if (waitAfterMouse) {
+      waitAfterMouse = false;
+      m.waitMicros(kF9WaitMicros);
+      s.clearLine(kWaitRow, 0, kText);
+      s.text(kWaitRow, 0, "Waited", kText);
     }
   }
 }

@@ -278,6 +278,41 @@ TEST(TerminalEndToEnd, KeyScriptPlaysFirstThenLiveInputFollows) {
   expectRestored(pane);
 }
 
+// The processor time the demo has used so far, in clock ticks of
+// /proc/PID/stat (user and system), or -1.
+long cpuTicks(const std::string& pid) {
+  std::istringstream stat(readFile("/proc/" + pid + "/stat"));
+  std::string field;
+  // The command name in parentheses has no blanks here; fields 14 and 15
+  // are the user and system times.
+  for (int i = 1; i < 14 && stat >> field; ++i) {
+  }
+  long user = -1, system = -1;
+  stat >> user >> system;
+  return user < 0 || system < 0 ? -1 : user + system;
+}
+
+// A wait while the script's next event is already due does not spin: the
+// script moves on only at input polls, and the host sleeps meanwhile.
+TEST(TerminalEndToEnd, WaitsSleepWhileTheScriptsNextEventIsDue) {
+  REQUIRE_TMUX();
+  TmuxPane pane("waits", 100, 30, "--keys=" + quote("{F9}x"));
+  std::string last;
+  ASSERT_TRUE(pane.waitFor("Waiting", &last)) << last;
+  const std::string pid = pane.demoPid();
+  ASSERT_FALSE(pid.empty());
+  const long before = cpuTicks(pid);
+  ASSERT_TRUE(pane.waitFor("Waited", &last)) << last;
+  const long after = cpuTicks(pid);
+  ASSERT_GE(before, 0);
+  ASSERT_GE(after, before);
+  // Two seconds of waiting; spinning would use nearly all of them.
+  EXPECT_LT(after - before, ::sysconf(_SC_CLK_TCK) / 2) << "processor ticks used during a 2 s wait";
+  EXPECT_TRUE(pane.waitFor("Typed:  x", &last)) << "the event due meanwhile comes at the next poll\n" << last;
+  pane.keys("Escape");
+  EXPECT_EQ(pane.waitForExit(), 0);
+}
+
 TEST(TerminalEndToEnd, ScriptEndEndsTheProgram) {
   REQUIRE_TMUX();
   TmuxPane pane("end", 100, 30, "--keys=" + quote("ab{end}"));
