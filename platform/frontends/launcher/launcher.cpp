@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <fstream>
@@ -173,6 +175,14 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
   config.mouse = options.mouse;
   config.herculesDriver = options.herculesDriver;
   config.printerFile = options.printer;
+  if (options.printer) {
+    // The printer appends to its file; one that cannot be opened would
+    // leave it "not ready" without a word, and the tape would be lost.
+    std::ofstream probe(*options.printer, std::ios::binary | std::ios::app);
+    if (!probe) {
+      return usageError(info, "--printer: cannot open " + options.printer->string() + ": " + std::strerror(errno));
+    }
+  }
   config.speed = options.speed;
   config.date = options.date.value_or(pc::Date::today());
 

@@ -59,6 +59,7 @@ TEST_F(Launcher, ExitStatusesAndTheirMessages) {
       {"--headless --keys='ab{Entr}'", 2, "3: unknown key name"},
       {"--headless --keys-file=missing.keys", 2, "missing.keys"},
       {"--headless --data-dir=/no/such/place", 2, "/no/such/place"},
+      {"--headless --printer=/no/such/place/tape.txt --keys='{Esc}'", 2, "--printer: cannot open /no/such/place"},
   };
   for (const auto& c : cases) {
     const Outcome r = run(c.args, dir_);
