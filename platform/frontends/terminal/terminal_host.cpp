@@ -26,9 +26,6 @@ constexpr uint64_t kMaxBlockMicros = 1'000'000;
 // The terminal answers its queries at once; one that has not after this
 // long is taken to have nothing more to say.
 constexpr uint64_t kQueryTimeoutMicros = 1'000'000;
-// Script timing, as in the headless frontend.
-constexpr uint64_t kMicrosPerMs = 1000;
-
 // Keys typed faster than the program reads them wait here; pasted text
 // enters the BIOS buffer only while fewer than kPasteKeysWaiting keys are
 // in it, so a paste never fills the buffer and live keys still fit.
@@ -412,8 +409,6 @@ bool TerminalHost::deliverLive(pc::Machine& machine) {
   }
   return any;
 }
-
-// --- the script ---------------------------------------------------------------
 
 // --- the host interface -----------------------------------------------------
 

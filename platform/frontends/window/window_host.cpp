@@ -26,7 +26,6 @@ constexpr int kIdlePolls = 3;
 // No block lasts longer than this, whatever else is due.
 constexpr uint64_t kMaxBlockMicros = 250'000;
 constexpr uint64_t kMicrosPerMs = 1000;
-// Script timing, as in the headless frontend.
 // Keys typed faster than the program reads them wait here.
 constexpr size_t kMaxLiveKeys = 256;
 
