@@ -28,8 +28,8 @@ constexpr int16_t kShadowAttribute = 8;
 constexpr int kBarRow = 1;
 constexpr int kBoxTop = 2;
 constexpr int kItemRowOffset = 2;
-// The saved screen reaches four rows below the last item row of the
-// tallest possible menu: bar, top border, bottom border, shadow.
+// The saved screen holds four rows more than the tallest possible menu
+// has items: the bar, the top border, the bottom border and the shadow.
 constexpr int kRowsBesideItems = 4;
 
 // Indices into the caller's colour table.

@@ -9,8 +9,9 @@
 // that starts at its cell (1, 1): image.from(1) for the start-up and about
 // images, saved.from(0) for a saved screen. Cell (row, column) is element
 // (row - 1) x 80 + column - 1. A span of fewer than 2000 cells is refused:
-// the effect draws nothing. Every effect works on the active page and ends
-// with the whole image on the screen.
+// the effect draws nothing. Every effect copies to the active page, the
+// pushes scroll page 0 (the page this program shows), and each ends with
+// the whole image on the screen.
 #pragma once
 
 #include <cstdint>
