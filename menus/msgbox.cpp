@@ -64,7 +64,8 @@ void removeBox() {
 std::vector<std::string> WrapMessageText(std::string_view text, int16_t width) {
   std::vector<std::string> lines;
   const int length = static_cast<int>(text.size());
-  // Positions count from 1, as in the description of the wrap.
+  // The positions p and e count from 1: a line runs from p to e - 1, and e
+  // is the blank it is broken at or lies past the end of the text.
   auto at = [&](int position) { return text[static_cast<size_t>(position - 1)]; };
   int p = 1;
   for (;;) {
