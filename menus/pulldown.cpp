@@ -269,8 +269,12 @@ void initialise(PullDownState& s, const Menus& t, int16_t menu, int16_t& choice)
   openMenu(s, t, menu, choice, true);
 }
 
-// The key that Alt and an extended key stand for, or "" for none.
+// The key that Alt and an extended key stand for, or "" for none. The
+// codes above the Alt digits' (Alt with a cursor key, Tab, F11 or F12)
+// stand for none: counted on from the digits, they would land on letters,
+// and Alt and an arrow would find, and on Alt's release choose, an item.
 std::string altKey(uint8_t scan) {
+  if (scan >= kFirstAltDigitScan + kAltDigits) return {};
   const int position = scan >= kFirstAltDigitScan ? scan - (kFirstAltDigitScan - 1) : scan;
   if (position < 1 || position > static_cast<int>(kAltTable.size())) return {};
   const char c = kAltTable[static_cast<size_t>(position - 1)];

@@ -213,6 +213,38 @@ TEST(PullDownMenu, ReleasingAltChoosesTheItemFoundWithAltAndALetter) {
   }
 }
 
+// Alt with a key that is no letter or digit stands for no key, even where
+// its code, counted on from the Alt digits' 120-129, would name a letter
+// that an item starts with.
+TEST(PullDownMenu, AltWithACursorKeyTabOrF11FindsNoItem) {
+  const std::vector<menus_test::SampleMenu> keys = {
+      {"Keys", {"Begin", "Find", "Clear", "Trace", "Down", "Jump", "Last", "Go", "Zap", "Yes", "1 One"}, {}}};
+  const char* noLetter[] = {"{Up}", "{Left}", "{Right}", "{Home}", "{PgUp}", "{Del}", "{Tab}", "{F11}", "{F12}"};
+  for (const char* key : noLetter) {
+    const std::string script = std::string("{Alt down}") + key + "{Alt up}{Esc}";
+    SCOPED_TRACE(script);
+    Rig rig(script);
+    Bar bar(keys, 11);
+    bar.menu = 0;
+    bar.pollUntilDone();
+    EXPECT_EQ(bar.keys, std::vector<std::string>{kEscapeKey});
+    EXPECT_EQ(bar.choice, 1);
+  }
+  const AltCase found[] = {
+      {"{Alt down}f{Alt up}", 2, kEnterKey},
+      {"{Alt+1}", 11, kEnterKey},  // Alt and a digit
+  };
+  for (const AltCase& c : found) {
+    SCOPED_TRACE(c.script);
+    Rig rig(c.script);
+    Bar bar(keys, 11);
+    bar.menu = 0;
+    bar.pollUntilDone();
+    EXPECT_EQ(bar.key, c.key);
+    EXPECT_EQ(bar.choice, c.choice);
+  }
+}
+
 struct MouseCase {
   const char* script;
   int16_t menu, choice;
