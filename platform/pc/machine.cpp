@@ -44,8 +44,8 @@ constexpr uint8_t kHerculesDriverAnswer = 0x01;
 uint16_t pageSizeFor(int columns) { return columns == 40 ? 0x0800 : 0x1000; }
 
 // The timer's input clocks (1193182 a second) in `micros` microseconds,
-// seconds and the rest apart: the plain product passes 2^64 after four
-// hours of emulated time.
+// seconds and the rest apart, so that the product cannot pass 2^64 however
+// long the machine runs.
 uint64_t timerClocks(uint64_t micros) {
   return micros / kMicrosPerSecond * kTimerHz + micros % kMicrosPerSecond * kTimerHz / kMicrosPerSecond;
 }
