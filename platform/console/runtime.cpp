@@ -36,14 +36,17 @@ Runtime& rt() {
 bool hasRuntime() { return g_current != nullptr; }
 
 Runtime::Runtime(pc::Machine& machine, RuntimeOptions options)
-    : machine_(machine), options_(std::move(options)), previous_(g_current) {
+    : machine_(machine), options_(std::move(options)), previous_(g_current), previousModule_(moduleName()) {
   g_current = this;
   setModuleName(options_.programName);
   // A compiled program starts with the cursor switched off; LOCATE shows it.
   machine_.setRuntimeCursor(false);
 }
 
-Runtime::~Runtime() { g_current = previous_; }
+Runtime::~Runtime() {
+  g_current = previous_;
+  setModuleName(previousModule_);
+}
 
 // --- screen ----------------------------------------------------------------
 

@@ -151,6 +151,9 @@ class Runtime {
   pc::Machine& machine_;
   RuntimeOptions options_;
   Runtime* previous_;
+  // The module that error messages named before this program started; it
+  // is named again when this program's run-time ends.
+  std::string previousModule_;
   std::unique_ptr<graphics::Graphics> graphics_;
   uint8_t attribute_ = 0x07;
   bool pendingWrap_ = false;

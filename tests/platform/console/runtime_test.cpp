@@ -198,4 +198,28 @@ TEST(RuntimeEnd, AProgramThatEndsInAGraphicsModeLeavesItsPictureOnTheScreen) {
   EXPECT_EQ(s.pixels[static_cast<size_t>(10 * s.width + 10)], 14);
 }
 
+std::string messageOfOverflow() {
+  try {
+    console::raise(console::Error::Overflow);
+  } catch (const console::RuntimeError& e) {
+    return e.message;
+  }
+  return "(no error)";
+}
+
+TEST(RuntimeEnd, ErrorsNameTheProgramThatIsRunning) {
+  pc::NullHost host;
+  pc::Machine machine(pc::MachineConfig{}, host);
+  console::RuntimeOptions outerOptions;
+  outerOptions.programName = "OUTER";
+  console::Runtime outer(machine, outerOptions);
+  {
+    console::RuntimeOptions innerOptions;
+    innerOptions.programName = "INNER";
+    console::Runtime inner(machine, innerOptions);
+    EXPECT_EQ(messageOfOverflow(), "Overflow in module INNER");
+  }
+  EXPECT_EQ(messageOfOverflow(), "Overflow in module OUTER") << "the ended program's name does not stay behind";
+}
+
 }  // namespace
