@@ -120,4 +120,40 @@ std::string cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::optional<char32_t> decodeUtf8(std::string_view text, size_t& at) {
+  if (at >= text.size()) return std::nullopt;
+  const auto lead = static_cast<uint8_t>(text[at]);
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  // Each length's lead-byte payload and the smallest code it may encode.
+  size_t length = 0;
+  char32_t value = 0;
+  char32_t least = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, value = lead & 0x1Fu, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, value = lead & 0x0Fu, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, value = lead & 0x07u, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - at < length) return std::nullopt;
+  for (size_t k = 1; k < length; ++k) {
+    const auto trail = static_cast<uint8_t>(text[at + k]);
+    if ((trail & 0xC0) != 0x80) return std::nullopt;
+    value = (value << 6) | (trail & 0x3Fu);
+  }
+  constexpr char32_t kSurrogateFirst = 0xD800;
+  constexpr char32_t kSurrogateLast = 0xDFFF;
+  constexpr char32_t kUnicodeLast = 0x10FFFF;
+  if (value < least || value > kUnicodeLast || (value >= kSurrogateFirst && value <= kSurrogateLast)) {
+    return std::nullopt;
+  }
+  at += length;
+  return value;
+}
+
 }  // namespace pc

@@ -30,4 +30,9 @@ std::string cp437ToUtf8(std::string_view bytes);
 // value (at most U+10FFFF and not a surrogate); this is not checked.
 void appendUtf8(std::string& out, char32_t c);
 
+// Decodes the strict UTF-8 character at text[at] (no overlong forms, no
+// surrogates, nothing above U+10FFFF) and moves `at` past it. A malformed
+// or cut-off sequence gives nullopt and leaves `at` where it was.
+std::optional<char32_t> decodeUtf8(std::string_view text, size_t& at);
+
 }  // namespace pc

@@ -59,46 +59,14 @@ std::string codePointName(char32_t c) {
   return out.str();
 }
 
-// Decodes one line of UTF-8 strictly: no overlong forms, no surrogates,
-// nothing above U+10FFFF. Returns the code points, or the column of the
-// first malformed sequence.
+// Decodes one line of strict UTF-8. Returns the code points, or the
+// column of the first malformed sequence.
 std::variant<std::u32string, int> decodeUtf8(std::string_view text) {
   std::u32string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    const int column = static_cast<int>(out.size()) + 1;
-    const auto lead = static_cast<uint8_t>(text[i]);
-    size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-      length = 1;
-      value = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      value = lead & 0x1Fu;
-      minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      value = lead & 0x0Fu;
-      minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      value = lead & 0x07u;
-      minimum = 0x10000;
-    } else {
-      return column;
-    }
-    if (i + length > text.size()) return column;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return column;
-      value = (value << 6) | (next & 0x3Fu);
-    }
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    if (value < minimum || surrogate || value > 0x10FFFF) return column;
-    out.push_back(value);
-    i += length;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = pc::decodeUtf8(text, i);
+    if (!c) return static_cast<int>(out.size()) + 1;
+    out.push_back(*c);
   }
   return out;
 }

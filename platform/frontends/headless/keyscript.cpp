@@ -25,33 +25,6 @@ struct Char {
   ScriptPosition at;
 };
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-// Returns the code point and the number of bytes, or nullopt.
-std::optional<std::pair<char32_t, size_t>> decodeUtf8(std::string_view s, size_t i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) return std::pair{static_cast<char32_t>(b0), size_t{1}};
-  size_t len = 0;
-  char32_t c = 0;
-  char32_t min = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2, c = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, c = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, c = b0 & 0x07, min = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (i + len > s.size()) return std::nullopt;
-  for (size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return std::pair{c, len};
-}
-
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            auto lower = [](char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; };
@@ -176,12 +149,12 @@ class Parser {
   std::optional<ScriptError> decode() {
     ScriptPosition at{fromFile_ ? 1 : 0, 1};
     for (size_t i = 0; i < text_.size();) {
-      const auto decoded = decodeUtf8(text_, i);
+      const size_t start = i;
+      const auto decoded = pc::decodeUtf8(text_, i);
       if (!decoded) {
-        return ScriptError{at, "invalid UTF-8 (byte " + hexByte(static_cast<unsigned char>(text_[i])) + ")"};
+        return ScriptError{at, "invalid UTF-8 (byte " + hexByte(static_cast<unsigned char>(text_[start])) + ")"};
       }
-      const auto [c, len] = *decoded;
-      i += len;
+      const char32_t c = *decoded;
       if (fromFile_ && (c == U'\n' || c == U'\r')) {
         if (c == U'\r' && i < text_.size() && text_[i] == '\n') ++i;
         chars_.push_back(Char{kLineEnd, at});
@@ -267,9 +240,10 @@ class Parser {
     }
     if (mods == 0) {
       // One character outside ASCII stands for itself, as it does outside braces.
-      const auto decoded = decodeUtf8(spec, 0);
-      if (decoded && decoded->second == spec.size()) {
-        if (const auto code = pc::unicodeToCp437(decoded->first)) return typed(*code, written, at);
+      size_t end = 0;
+      const auto decoded = pc::decodeUtf8(spec, end);
+      if (decoded && end == spec.size()) {
+        if (const auto code = pc::unicodeToCp437(*decoded)) return typed(*code, written, at);
       }
     }
     return Failure{"unknown key name " + written};

@@ -6,48 +6,6 @@
 #include "platform/pc/cp437.hpp"
 
 namespace window {
-namespace {
-
-// One Unicode scalar from UTF-8, advancing `at`; nullopt for a malformed
-// sequence (its first byte is skipped).
-std::optional<char32_t> nextScalar(std::string_view s, size_t& at) {
-  const auto b0 = static_cast<uint8_t>(s[at]);
-  int extra = 0;
-  char32_t c = 0;
-  if (b0 < 0x80) {
-    ++at;
-    return b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    extra = 1;
-    c = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2;
-    c = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3;
-    c = b0 & 0x07;
-  } else {
-    ++at;
-    return std::nullopt;
-  }
-  if (at + static_cast<size_t>(extra) >= s.size()) {
-    ++at;
-    return std::nullopt;
-  }
-  for (int i = 1; i <= extra; ++i) {
-    const auto b = static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
-    if ((b & 0xC0) != 0x80) {
-      ++at;
-      return std::nullopt;
-    }
-    c = (c << 6) | (b & 0x3F);
-  }
-  at += static_cast<size_t>(extra) + 1;
-  return c;
-}
-
-}  // namespace
-
 std::optional<pc::PcKey> pcKeyFor(SDL_Keycode key, bool numLock) {
   using pc::PcKey;
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<PcKey>(static_cast<int>(PcKey::A) + (key - SDLK_a));
@@ -127,8 +85,11 @@ std::vector<pc::KeyWord> keysForText(std::string_view utf8) {
   std::vector<pc::KeyWord> keys;
   size_t at = 0;
   while (at < utf8.size()) {
-    const auto c = nextScalar(utf8, at);
-    if (!c) continue;
+    const auto c = pc::decodeUtf8(utf8, at);
+    if (!c) {
+      ++at;  // a malformed sequence: its first byte is skipped
+      continue;
+    }
     const auto code = pc::unicodeToCp437(*c);
     if (!code) continue;
     if (const auto key = pc::keyForCharacter(*code)) {

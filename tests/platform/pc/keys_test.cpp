@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +89,32 @@ TEST(Cp437, BytesBecomeUtf8OneCharacterEach) {
   std::string all;
   for (int code = 0; code < 256; ++code) all.push_back(static_cast<char>(code));
   EXPECT_EQ(decode(pc::cp437ToUtf8(all)).size(), 256u);
+}
+
+TEST(Utf8, DecodesStrictlyAndLeavesThePlaceAloneOnAFault) {
+  struct Case {
+    std::string text;
+    std::optional<char32_t> decoded;
+    size_t after;  // where `at` ends up
+  } cases[] = {
+      {"A", U'A', 1},
+      {"\xC3\xA9", U'\u00E9', 2},
+      {"\xE2\x95\x94", U'\u2554', 3},
+      {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
+      {"\xC0\x80", std::nullopt, 0},          // overlong NUL
+      {"\xE0\x80\xAF", std::nullopt, 0},      // overlong '/'
+      {"\xED\xA0\x80", std::nullopt, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", std::nullopt, 0},  // above U+10FFFF
+      {"\xE2\x95", std::nullopt, 0},          // cut off
+      {"\xC3" "A", std::nullopt, 0},           // not a trail byte
+      {"\x80", std::nullopt, 0},               // a lone trail byte
+      {"", std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    size_t at = 0;
+    EXPECT_EQ(pc::decodeUtf8(c.text, at), c.decoded) << testing::PrintToString(c.text);
+    EXPECT_EQ(at, c.after) << testing::PrintToString(c.text);
+  }
 }
 
 // --- the keyboard -------------------------------------------------------------
