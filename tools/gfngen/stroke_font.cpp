@@ -6,6 +6,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "tools/common/tool_text.hpp"
+
 namespace gfngen {
 namespace {
 
@@ -17,31 +19,9 @@ constexpr char kInk = '#';
 constexpr char kEmpty = '.';
 constexpr char kCommentMark = ';';
 
-struct Line {
-  int number = 0;
-  std::string_view text;
-};
-
-std::vector<Line> splitLines(std::string_view text) {
-  std::vector<Line> lines;
-  int number = 1;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(Line{number, line});
-    ++number;
-    start = last ? text.size() : end + 1;
-  }
-  return lines;
-}
-
-bool isIgnorable(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos || line.front() == kCommentMark;
-}
+using tools::isIgnorable;
+using tools::Line;
+using tools::splitLines;
 
 SourceError errorAt(int line, int column, std::string message) { return SourceError{line, column, std::move(message)}; }
 
@@ -136,7 +116,7 @@ std::variant<FontSource, SourceError> parseFontSource(std::string_view text) {
   size_t at = 0;
   while (at < lines.size()) {
     const Line& line = lines[at];
-    if (isIgnorable(line.text)) {
+    if (isIgnorable(line.text, kCommentMark)) {
       ++at;
       continue;
     }

@@ -6,6 +6,7 @@
 #include "platform/console/memory_image.hpp"
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/memory.hpp"
+#include "tools/common/tool_text.hpp"
 
 namespace scrgen {
 namespace {
@@ -19,32 +20,9 @@ constexpr char kBlank = ' ';
 constexpr uint16_t kImageOffset = 0;
 constexpr int kHexDigits = 2;
 
-// One line of the source, without its line end.
-struct Line {
-  int number = 0;
-  std::string_view text;
-};
-
-std::vector<Line> splitLines(std::string_view text) {
-  std::vector<Line> lines;
-  int number = 1;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(Line{number, line});
-    ++number;
-    start = last ? text.size() : end + 1;
-  }
-  return lines;
-}
-
-bool isIgnorable(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos || line.front() == kCommentMark;
-}
+using tools::isIgnorable;
+using tools::Line;
+using tools::splitLines;
 
 SourceError errorAt(int line, int column, std::string message) {
   return SourceError{line, column, std::move(message)};
@@ -145,7 +123,7 @@ std::variant<Screen, SourceError> parseScreenSource(std::string_view text) {
 
   Legend legend;
   for (; at < lines.size() && lines[at].text != kCharactersHeader; ++at) {
-    if (isIgnorable(lines[at].text)) continue;
+    if (isIgnorable(lines[at].text, kCommentMark)) continue;
     if (auto error = readLegendLine(lines[at], legend)) return *error;
   }
   if (at == lines.size()) return errorAt(endLine, 1, "no [characters] section after the legend");
@@ -161,7 +139,7 @@ std::variant<Screen, SourceError> parseScreenSource(std::string_view text) {
     for (; at < lines.size() && (!nextHeader || lines[at].text != *nextHeader); ++at) {
       const Line& line = lines[at];
       if (count == kRows) {
-        if (isIgnorable(line.text)) continue;
+        if (isIgnorable(line.text, kCommentMark)) continue;
         std::ostringstream message;
         if (line.text.front() == kBar) {
           message << "more than " << kRows << " " << what << " rows; a screen has " << kRows;

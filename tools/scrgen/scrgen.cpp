@@ -10,7 +10,6 @@
 // is reported as FILE:LINE:COLUMN: message, with exit status 1; a usage
 // error gives status 2.
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -19,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/common/tool_text.hpp"
 #include "tools/scrgen/screen_source.hpp"
 #ifdef SK_SCRGEN_PREVIEW
 #include "tools/scrgen/screen_preview.hpp"
@@ -34,26 +34,9 @@ constexpr std::string_view kUsage =
     "       scrgen SOURCE --preview=PNG [--look=colour|mono|mda] "
     "[--overlay=none|question|cga-question|menu]\n";
 
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
-}
-
-std::optional<std::string_view> optionValue(std::string_view argument, std::string_view name) {
-  if (argument.substr(0, name.size()) != name) return std::nullopt;
-  return argument.substr(name.size());
-}
+using tools::optionValue;
+using tools::readFile;
+using tools::writeFile;
 
 int usage(std::string_view problem) {
   std::cerr << "scrgen: " << problem << "\n" << kUsage;
