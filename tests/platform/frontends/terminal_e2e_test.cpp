@@ -4,6 +4,8 @@
 // (the alternate screen left, line editing and echo on again).
 #include <gtest/gtest.h>
 
+#include "tests/support/tmux_pane.hpp"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -21,123 +23,23 @@ using namespace std::chrono_literals;
 
 constexpr auto kPatience = 8s;  // how long the screen may take to show what is expected
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
+using tmux_test::quote;
+using tmux_test::readFile;
+using tmux_test::tmuxAvailable;
 
-std::string quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-bool tmuxAvailable() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
-
-// One tmux server of its own per test, with the demo in its only pane. The
-// pane's shell records the demo's exit status and `stty -a` once it ends,
-// then stays, so the pane can still be read.
-class TmuxPane {
+// The demo in a pane of its own.
+class TmuxPane : public tmux_test::TmuxPane {
  public:
-  // `interactive`: the demo runs under an interactive shell, as a job of
-  // its own. (Started directly by tmux, its process group is orphaned, and
-  // the kernel then drops a stop signal's default action.)
-  TmuxPane(const std::string& name, int columns, int rows, const std::string& demoArgs, bool interactive = false) {
-    dir_ = fs::temp_directory_path() / ("sk-terminal-e2e-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    socket_ = "sk-e2e-" + std::to_string(::getpid()) + "-" + name;
-    std::ofstream script(dir_ / "run.sh");
-    script << "export LANG=C.UTF-8 TERM=screen\n"
-           << "unset COLORTERM LC_ALL LC_CTYPE SK_COLOURS SK_CHARSET\n"
-           << quote(TERMINAL_DEMO) << " " << demoArgs << " 2>" << quote((dir_ / "stderr").string()) << "\n"
-           << "echo $? >" << quote((dir_ / "status.tmp").string()) << "\n"
-           << "stty -a >" << quote((dir_ / "stty").string()) << "\n"
-           << "mv " << quote((dir_ / "status.tmp").string()) << " " << quote((dir_ / "status").string()) << "\n"
-           << "exec sleep 600\n";
-    script.close();
-    const std::string size = " -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " ";
-    if (interactive) {
-      tmux("new-session -d -s t" + size + quote("env PS1='$ ' sh -i"));
-      literal("sh " + (dir_ / "run.sh").string());
-      keys("Enter");
-    } else {
-      tmux("new-session -d -s t" + size + quote("sh " + (dir_ / "run.sh").string()));
-    }
-  }
-  ~TmuxPane() {
-    tmux("kill-server");
-    fs::remove_all(dir_);
-  }
-
-  std::string tmux(const std::string& args) const {
-    return run("tmux -L " + quote(socket_) + " -f /dev/null " + args + " 2>&1");
-  }
-  void keys(const std::string& names) const { tmux("send-keys -t t " + names); }
-  void literal(const std::string& text) const { tmux("send-keys -t t -l " + quote(text)); }
-  std::string screen() const { return tmux("capture-pane -p -t t"); }
-  std::string format(const std::string& f) const {
-    std::string s = tmux("display-message -p -t t " + quote(f));
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
-  }
-
-  // Waits until the screen shows `text`; false (with the screen in
-  // `last`) if it does not within kPatience.
-  bool waitFor(const std::string& text, std::string* last = nullptr) const {
-    const auto until = std::chrono::steady_clock::now() + kPatience;
-    std::string s;
-    do {
-      s = screen();
-      if (s.find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < until);
-    if (last != nullptr) *last = s;
-    return false;
-  }
-
-  // The demo's exit status once it has ended, or -1.
-  int waitForExit() const {
-    const auto until = std::chrono::steady_clock::now() + kPatience;
-    do {
-      if (fs::exists(dir_ / "status")) return std::stoi(readFile(dir_ / "status"));
-      std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < until);
-    return -1;
-  }
-
-  std::string stty() const { return readFile(dir_ / "stty"); }
-  std::string stderrText() const { return readFile(dir_ / "stderr"); }
+  TmuxPane(const std::string& name, int columns, int rows, const std::string& demoArgs, bool interactive = false)
+      : tmux_test::TmuxPane(name, columns, rows, quote(TERMINAL_DEMO) + " " + demoArgs, kPatience, interactive) {}
 
   // The demo's process id.
   std::string demoPid() const {
-    std::string pid = run("pgrep -f " + quote("^" + std::string(TERMINAL_DEMO)) + " -s " + format("#{pane_pid}"));
+    std::string pid =
+        tmux_test::shell("pgrep -f " + quote("^" + std::string(TERMINAL_DEMO)) + " -s " + format("#{pane_pid}"));
     while (!pid.empty() && (pid.back() == '\n')) pid.pop_back();
     return pid;
   }
-
- private:
-  fs::path dir_;
-  std::string socket_;
 };
 
 #define REQUIRE_TMUX() \
@@ -222,7 +124,7 @@ TEST(TerminalEndToEnd, TerminationSignalRestoresTheTerminalAndEndsByTheSignal) {
   ASSERT_TRUE(pane.waitFor("Type keys; Esc ends.", &last)) << last;
   const std::string pid = pane.demoPid();
   ASSERT_FALSE(pid.empty());
-  run("kill -TERM " + pid);
+  tmux_test::shell("kill -TERM " + pid);
   EXPECT_EQ(pane.waitForExit(), 128 + 15);
   expectRestored(pane);
 }
@@ -236,13 +138,13 @@ TEST(TerminalEndToEnd, StopRestoresAndContinueRepaints) {
   ASSERT_TRUE(pane.waitFor("Typed:  q", &last)) << last;
   const std::string pid = pane.demoPid();
   ASSERT_FALSE(pid.empty());
-  run("kill -TSTP " + pid);
+  tmux_test::shell("kill -TSTP " + pid);
   const auto until = std::chrono::steady_clock::now() + kPatience;
   while (pane.format("#{alternate_on}") != "0" && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(50ms);
   }
   EXPECT_EQ(pane.format("#{alternate_on}"), "0") << "stopped without giving the terminal back";
-  run("kill -CONT " + pid);
+  tmux_test::shell("kill -CONT " + pid);
   EXPECT_TRUE(pane.waitFor("Typed:  q", &last)) << "no repaint after SIGCONT:\n" << last;
   EXPECT_EQ(pane.format("#{alternate_on}"), "1");
   pane.keys("r");
