@@ -66,7 +66,8 @@ Frame boxScreen(int variant) {
     const uint8_t a = colours[(w + variant) % 4];
     box(f, top, left, top + 9, left + 35, false, a);
     for (int line = 0; line < 7; ++line) {
-      text(f, top + 1 + line, left + 2, "Item " + std::to_string(line + 1) + (variant ? " of the new one" : " of the menu"),
+      text(f, top + 1 + line, left + 2,
+           "Item " + std::to_string(line + 1) + (variant ? " of the new one" : " of the menu"),
            line == 2 ? static_cast<uint8_t>(0x0F) : a);
     }
   }

@@ -51,9 +51,8 @@ void BM_SaveRestoreFullScreenCgaRetrace(benchmark::State& state) { saveRestore(s
 void BM_ScrollUpFullScreen(benchmark::State& state) {
   Pc rig(pc::AdapterKind::Vga);
   for (auto _ : state) toolkit::ScrollRegionUp(1, 1, kRows, kColumns, 1, -1);
-  state.counters["cells"] =
-      benchmark::Counter(static_cast<double>(kRows * kColumns) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["cells"] = benchmark::Counter(
+      static_cast<double>(kRows * kColumns) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_SaveRestoreFullScreenVga);

@@ -48,8 +48,8 @@ class Chain {
 
 }  // namespace
 
-void FillQuadrilateral(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t x4,
-                       int16_t y4, int16_t colour) {
+void FillQuadrilateral(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t x4, int16_t y4,
+                       int16_t colour) {
   const ChartBlock& b = block();
   int fill = colour % kColourRange;
   int edge = kOutlineColour;

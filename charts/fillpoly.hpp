@@ -22,7 +22,7 @@ namespace charts {
 // done when either chain's second edge ends. Corners are not checked: a
 // twisted or degenerate quadrilateral fills whatever lies between the
 // chains.
-void FillQuadrilateral(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t x4,
-                       int16_t y4, int16_t colour);
+void FillQuadrilateral(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t x4, int16_t y4,
+                       int16_t colour);
 
 }  // namespace charts

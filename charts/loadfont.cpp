@@ -22,9 +22,7 @@ constexpr uint8_t kComma = ',';
 constexpr uint8_t kEndOfText = 0x1A;  // Ctrl-Z ends a DOS text file
 constexpr double kLongestRecord = 32'767;
 
-bool separates(uint8_t c) {
-  return c == kBlank || c == kTab || c == kCarriageReturn || c == kLineFeed;
-}
+bool separates(uint8_t c) { return c == kBlank || c == kTab || c == kCarriageReturn || c == kLineFeed; }
 
 FontFileError headerError(console::Error e, std::string reason) { return FontFileError{e, std::move(reason)}; }
 

@@ -43,9 +43,9 @@ constexpr int kScreen256 = 13;
 constexpr int kColourSwitchOff = 0;
 
 bool herculesStatusToggles(pc::Machine& m) {
-  const uint8_t first = m.in(pc::kMonoStatusPort) & kHerculesSyncBit;
+  const uint8_t first = m.in(pc::kMonoStatusPort)&kHerculesSyncBit;
   for (int i = 0; i < kHerculesProbeReads; ++i) {
-    if ((m.in(pc::kMonoStatusPort) & kHerculesSyncBit) != first) return true;
+    if ((m.in(pc::kMonoStatusPort)&kHerculesSyncBit) != first) return true;
   }
   return false;
 }
@@ -100,34 +100,21 @@ void SetVideoMode() {
       run.screen(kScreenEgaMono);
       code = video::kEgaColour;
       break;
-    case video::kHercules:
-      run.screen(kScreenHercules, kColourSwitchOff);
-      break;
+    case video::kHercules: run.screen(kScreenHercules, kColourSwitchOff); break;
     case video::kMonochromeText:
       run.cls();
       run.printLine("Graphics adapter required.");
       run.end();
-    case video::kCga:
-      run.screen(kScreenCga, kColourSwitchOff);
-      break;
-    case video::kEgaColour:
-      run.screen(kScreenEga);
-      break;
-    case video::kCgaHigh:
-      run.screen(kScreenCgaHigh, kColourSwitchOff);
-      break;
+    case video::kCga: run.screen(kScreenCga, kColourSwitchOff); break;
+    case video::kEgaColour: run.screen(kScreenEga); break;
+    case video::kCgaHigh: run.screen(kScreenCgaHigh, kColourSwitchOff); break;
     case video::kVgaMonochrome:
       run.screen(kScreenVgaMono);
       code = video::kVgaColour;
       break;
-    case video::kVgaColour:
-      run.screen(kScreenVga);
-      break;
-    case video::kMcga256:
-      run.screen(kScreen256);
-      break;
-    default:
-      break;
+    case video::kVgaColour: run.screen(kScreenVga); break;
+    case video::kMcga256: run.screen(kScreen256); break;
+    default: break;
   }
 }
 

@@ -138,7 +138,8 @@ ChartBlock& block() { return console::rt().local<ChartBlock>(); }
 graphics::Graphics& gfx() { return console::rt().graphics(); }
 
 void paintWithTile(int16_t x, int16_t y, std::string_view tile, std::optional<int> border) {
-  if (!gfx().paintTile(pt(x, y), tile, border)) console::raise(console::Error::IllegalFunctionCall, "PAINT with an empty tile");
+  if (!gfx().paintTile(pt(x, y), tile, border))
+    console::raise(console::Error::IllegalFunctionCall, "PAINT with an empty tile");
 }
 
 void CreateChartBlock(int16_t fontSlots) {

@@ -119,8 +119,8 @@ int findItem(const console::Array<std::string>& items, int n, int choice, char k
 
 }  // namespace
 
-void TwoLineMenu(const console::Array<std::string>& items, const console::Array<std::string>& prompts,
-                 int16_t& choice, int16_t colour) {
+void TwoLineMenu(const console::Array<std::string>& items, const console::Array<std::string>& prompts, int16_t& choice,
+                 int16_t colour) {
   console::Runtime& run = console::rt();
   run.locate(std::nullopt, std::nullopt, false);
   const int n = lastNonEmpty(items);
@@ -183,8 +183,7 @@ void TwoLineMenu(const console::Array<std::string>& items, const console::Array<
         current = n;
         redraw = true;
         break;
-      default:
-        break;  // other extended keys are ignored
+      default: break;  // other extended keys are ignored
     }
   }
   toolkit::RestoreRegionPage(static_cast<int16_t>(row), 1, static_cast<int16_t>(row + 1), kScreenColumns, saved,

@@ -32,7 +32,7 @@ namespace menus {
 //
 // Not checked: the two rows must lie on the screen, and no item may be
 // longer than 77 characters.
-void TwoLineMenu(const console::Array<std::string>& items, const console::Array<std::string>& prompts,
-                 int16_t& choice, int16_t colour);
+void TwoLineMenu(const console::Array<std::string>& items, const console::Array<std::string>& prompts, int16_t& choice,
+                 int16_t colour);
 
 }  // namespace menus

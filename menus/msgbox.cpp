@@ -118,8 +118,7 @@ void MessageBox(std::string_view text, int16_t width, const console::Array<int16
   const int16_t frame = colours(kFrameColour);
   const int16_t textColour = colours(kTextColour);
   const int inner = width + 2;
-  printAt(t, left,
-          console::chr(kTopLeft) + console::repeat(inner, kHorizontal) + console::chr(kTopRight), frame);
+  printAt(t, left, console::chr(kTopLeft) + console::repeat(inner, kHorizontal) + console::chr(kTopRight), frame);
   const std::string blankRow = console::chr(kVertical) + console::spaces(inner) + console::chr(kVertical);
   for (int k = 1; k <= n && t + k <= rows; ++k) {
     printAt(t + k, left, blankRow, frame);
@@ -140,8 +139,7 @@ void MessageBox(std::string_view text, int16_t width, const console::Array<int16
   }
   if (bottomBorder + 1 <= rows) {
     toolkit::PaintRegion(static_cast<int16_t>(bottomBorder + 1), static_cast<int16_t>(left + 2),
-                         static_cast<int16_t>(bottomBorder + 1), static_cast<int16_t>(shadowRight),
-                         kShadowAttribute);
+                         static_cast<int16_t>(bottomBorder + 1), static_cast<int16_t>(shadowRight), kShadowAttribute);
   }
   s.shown = true;
   run.locate(callerRow, callerColumn);

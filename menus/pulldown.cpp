@@ -80,10 +80,10 @@ struct PullDownState {
   // The open menu: its title's area on the bar and its box.
   bool open = false;
   int openMenu = 0;
-  int titleLeft = 0;    // the blank left of the title
+  int titleLeft = 0;  // the blank left of the title
   int titleLength = 0;
-  int n = 0;            // items
-  int width = 0;        // the longest item
+  int n = 0;      // items
+  int width = 0;  // the longest item
   int boxLeft = 0;
   int shownChoice = 0;  // the highlighted item of the box, 0 for none
 
@@ -228,8 +228,8 @@ void openMenu(PullDownState& s, const Menus& t, int16_t m, int16_t& choice, bool
     const int16_t colour = t.status(i, m) != 0 ? t.colours(kDisabledColour) : t.colours(kItemColour);
     printAt(s, text, colour, row, s.boxLeft + 2);
   }
-  printAt(s, console::chr(kBottomLeft) + console::repeat(inner, kSingleHorizontal) + console::chr(kBottomRight),
-          frame, s.n + kItemRowOffset + 1, s.boxLeft);
+  printAt(s, console::chr(kBottomLeft) + console::repeat(inner, kSingleHorizontal) + console::chr(kBottomRight), frame,
+          s.n + kItemRowOffset + 1, s.boxLeft);
   toolkit::ShowMouse();
 
   // The shadow, without the cells beyond column 80.
@@ -263,9 +263,8 @@ void initialise(PullDownState& s, const Menus& t, int16_t menu, int16_t& choice)
   printAt(s, bar, t.colours(kBarColour), kBarRow, 1);
 
   if (t.mouse()) toolkit::SetMouseRange(1, 1, rows, kScreenColumns);
-  s.pixelRows = rows > kCompressedRowsAbove && toolkit::DosVersion() == kDosWithCompressedRows
-                    ? kCompressedRowPixels
-                    : kRowPixels;
+  s.pixelRows = rows > kCompressedRowsAbove && toolkit::DosVersion() == kDosWithCompressedRows ? kCompressedRowPixels
+                                                                                               : kRowPixels;
   openMenu(s, t, menu, choice, true);
 }
 
@@ -379,9 +378,7 @@ void moveChoice(const PullDownState& s, const Menus& t, int16_t& choice, uint8_t
         }
       }
       return;
-    case toolkit::scan::kHome:
-      choice = static_cast<int16_t>(t.firstSelectable(m, n));
-      return;
+    case toolkit::scan::kHome: choice = static_cast<int16_t>(t.firstSelectable(m, n)); return;
     case toolkit::scan::kEnd:
       for (int i = n; i >= 1; --i) {
         if (sel(i)) {
@@ -390,8 +387,7 @@ void moveChoice(const PullDownState& s, const Menus& t, int16_t& choice, uint8_t
         }
       }
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -96,11 +96,11 @@ struct VerticalMenuState {
   // The mouse between passes.
   int lastRow = 0;
   int lastColumn = 0;
-  bool inside = false;      // the last left press was inside the box
-  bool pressed = false;     // ... and the button has not been released since
-  bool onBar = false;       // ... on the scroll bar's track
-  bool dragging = false;    // ... on the thumb, which now follows the pointer
-  bool handedBack = false;  // the pending press outside the box was handed back once
+  bool inside = false;             // the last left press was inside the box
+  bool pressed = false;            // ... and the button has not been released since
+  bool onBar = false;              // ... on the scroll bar's track
+  bool dragging = false;           // ... on the thumb, which now follows the pointer
+  bool handedBack = false;         // the pending press outside the box was handed back once
   bool releasedSinceRight = true;  // no button was down since the last right press
   double lastRight = kLongAgo;
   double clickTime = kLongAgo;  // the last release over an item
@@ -212,9 +212,8 @@ void draw(const console::Array<std::string>& items, int16_t& choice, int16_t ite
   toolkit::GetVideoInfo(mode, page, pageSize, rows, columns);
   s.screenRows = rows;
   toolkit::SetMouseRange(1, 1, rows, kScreenColumns);
-  s.pixelRows = rows > kCompressedRowsAbove && toolkit::DosVersion() == kDosWithCompressedRows
-                    ? kCompressedRowPixels
-                    : kRowPixels;
+  s.pixelRows = rows > kCompressedRowsAbove && toolkit::DosVersion() == kDosWithCompressedRows ? kCompressedRowPixels
+                                                                                               : kRowPixels;
 
   const auto lastUsable = static_cast<int16_t>(rows - 1);
   if (lowestRow == 0 || lowestRow > lastUsable) lowestRow = lastUsable;
@@ -235,13 +234,12 @@ void draw(const console::Array<std::string>& items, int16_t& choice, int16_t ite
   const int savedTop = s.top - 1;
   const int savedBottom = s.bottom + 2;
   const int savedRight = s.right + 2;
-  s.saved.assign(static_cast<size_t>(toolkit::RegionCells(static_cast<int16_t>(savedTop),
-                                                          static_cast<int16_t>(s.left),
-                                                          static_cast<int16_t>(savedBottom),
-                                                          static_cast<int16_t>(savedRight))),
-                 0);
-  toolkit::SaveRegion(static_cast<int16_t>(savedTop), static_cast<int16_t>(s.left),
-                      static_cast<int16_t>(savedBottom), static_cast<int16_t>(savedRight), s.saved);
+  s.saved.assign(
+      static_cast<size_t>(toolkit::RegionCells(static_cast<int16_t>(savedTop), static_cast<int16_t>(s.left),
+                                               static_cast<int16_t>(savedBottom), static_cast<int16_t>(savedRight))),
+      0);
+  toolkit::SaveRegion(static_cast<int16_t>(savedTop), static_cast<int16_t>(s.left), static_cast<int16_t>(savedBottom),
+                      static_cast<int16_t>(savedRight), s.saved);
   s.drawn = true;
 
   if (choice < 1 || choice > s.n) {
@@ -324,8 +322,8 @@ void restoreDriverState(const VerticalMenuState& s) {
 // A held button on an arrow or beyond the list's ends repeats its key:
 // the first time about a quarter second after the press, then about
 // twenty times a second.
-void autoRepeat(VerticalMenuState& s, int16_t& choice, std::string& key, uint8_t scan, bool onArrow,
-                bool newPress, double now) {
+void autoRepeat(VerticalMenuState& s, int16_t& choice, std::string& key, uint8_t scan, bool onArrow, bool newPress,
+                double now) {
   if (now <= s.repeatTime + kRepeatSeconds) return;
   if (onArrow) {
     // The bar first goes next to the end it moves to, so the list
@@ -344,8 +342,8 @@ void dragThumb(VerticalMenuState& s, const console::Array<std::string>& items, i
                const Colours& c) {
   if (s.visible < 4) return;  // a track of one row has nowhere to drag to
   const int r = std::clamp(row, s.top + 1, s.bottom - 1);
-  const float place = static_cast<float>(r - s.top - 1) / static_cast<float>(s.visible - 3) *
-                      static_cast<float>(s.n - 1);
+  const float place =
+      static_cast<float>(r - s.top - 1) / static_cast<float>(s.visible - 3) * static_cast<float>(s.n - 1);
   choice = static_cast<int16_t>(static_cast<int>(std::trunc(place)) + 1);
   s.first = std::min(choice - 1, s.n - s.visible);
   redrawItems(s, items);
@@ -356,9 +354,9 @@ void dragThumb(VerticalMenuState& s, const console::Array<std::string>& items, i
 struct MouseReading {
   int row;
   int column;
-  int16_t buttons;   // the buttons down at the last query
-  bool newPress;     // the left button was pressed since the last pass
-  bool rightPress;   // the right button went down since the last pass
+  int16_t buttons;  // the buttons down at the last query
+  bool newPress;    // the left button was pressed since the last pass
+  bool rightPress;  // the right button went down since the last pass
   double now;
 };
 
@@ -512,8 +510,7 @@ void mousePass(const console::Array<std::string>& items, int16_t& choice, std::s
 
 // Letters, digits and signs move the bar to the next item that starts with
 // the key in either case, wrapping once to the top; nothing is chosen.
-void searchItem(VerticalMenuState& s, const console::Array<std::string>& items, int16_t& choice, char k,
-                bool& redraw) {
+void searchItem(VerticalMenuState& s, const console::Array<std::string>& items, int16_t& choice, char k, bool& redraw) {
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(k)));
   const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(k)));
   auto matches = [&](int i) {
@@ -586,8 +583,7 @@ void navigate(VerticalMenuState& s, int16_t& choice, uint8_t scan, bool& redraw)
       s.first = s.n - s.visible;
       redraw = true;
       break;
-    default:
-      break;  // other extended keys change nothing
+    default: break;  // other extended keys change nothing
   }
 }
 

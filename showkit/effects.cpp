@@ -42,9 +42,7 @@ struct Rect {
 
 bool usable(std::span<const int16_t> image) { return image.size() >= static_cast<size_t>(kScreenCells); }
 
-size_t cellIndex(int row, int column) {
-  return static_cast<size_t>((row - 1) * kScreenColumns + (column - 1));
-}
+size_t cellIndex(int row, int column) { return static_cast<size_t>((row - 1) * kScreenColumns + (column - 1)); }
 
 // Copies the image's rectangle whose top-left cell is (imageRow,
 // imageColumn) to screen rows top..bottom, columns left..right. Empty
@@ -194,16 +192,17 @@ void ClockSweep(std::span<const int16_t> image) {
   // along one stretch of the border; the slope k of the hand is given as
   // a ratio of whole numbers and every column worked out as
   // floor(distance from the pivot's row x k).
-  constexpr int kAbove = kMiddleRow;           // 12: the last row above the pivot
-  constexpr int kBelow = kMiddleRow + 1;       // 13: the first row below it
-  constexpr int kRightHalf = kMiddleColumn;    // 40: the first column right of it
+  constexpr int kAbove = kMiddleRow;            // 12: the last row above the pivot
+  constexpr int kBelow = kMiddleRow + 1;        // 13: the first row below it
+  constexpr int kRightHalf = kMiddleColumn;     // 40: the first column right of it
   constexpr int kLeftHalf = kMiddleColumn - 1;  // 39: the last column left of it
-  constexpr int kSweepStep = 8;                // columns the far end moves along the top and bottom
+  constexpr int kSweepStep = 8;                 // columns the far end moves along the top and bottom
   const auto row = [&](int r, int left, int right) { show(image, Rect{r, clampColumn(left), r, clampColumn(right)}); };
 
   // From 12 o'clock along the top border to the top-right corner.
   for (int a = kRightHalf; a <= kRight; a += kSweepStep) {
-    for (int r = kTop; r <= kAbove; ++r) row(r, kRightHalf, kRightHalf + floorDiv((kBelow - r) * (a - kRightHalf), kAbove));
+    for (int r = kTop; r <= kAbove; ++r)
+      row(r, kRightHalf, kRightHalf + floorDiv((kBelow - r) * (a - kRightHalf), kAbove));
   }
   // Down the right border to 3 o'clock; each step shows rows 1 to r.
   for (int e = 2; e <= kAbove; ++e) {
@@ -217,7 +216,8 @@ void ClockSweep(std::span<const int16_t> image) {
   }
   // Along the bottom border to the bottom-left corner.
   for (int a = kRight + 1 - kSweepStep; a >= kLeft; a -= kSweepStep) {
-    for (int r = kBelow; r <= kBottom; ++r) row(r, kLeftHalf + floorDiv((r - kAbove) * (a - kLeftHalf), kBelow), kRight);
+    for (int r = kBelow; r <= kBottom; ++r)
+      row(r, kLeftHalf + floorDiv((r - kAbove) * (a - kLeftHalf), kBelow), kRight);
   }
   // Up the left border to 9 o'clock.
   for (int e = kBottom - 1; e >= kBelow; --e) {

@@ -10,8 +10,15 @@ namespace showkit {
 namespace {
 
 constexpr std::array<std::string_view, kMainMenuItems> kMainMenu = {
-    "About Zelvaron Software", "Pull Down Menus", "Lotus Menus", "Editor Demonstration", "File Browsing",
-    "Spread Sheet Demonstration", "Calculator", "Calendar", "Exit",
+    "About Zelvaron Software",
+    "Pull Down Menus",
+    "Lotus Menus",
+    "Editor Demonstration",
+    "File Browsing",
+    "Spread Sheet Demonstration",
+    "Calculator",
+    "Calendar",
+    "Exit",
 };
 
 // The menu bar as the program keeps it: one line per item row, row 0 the
@@ -39,10 +46,22 @@ const std::array<std::string_view, kPullDownRows + 1> kPullDownLines = {
 
 // The items that cannot be chosen, as (menu, item).
 constexpr std::array<std::pair<int, int>, 16> kDisabledItems = {{
-    {1, 4}, {1, 5}, {1, 6}, {1, 10}, {1, 12},  // File
-    {2, 1}, {2, 2}, {2, 3}, {2, 5},            // Edit
-    {3, 1}, {3, 2}, {3, 8}, {3, 9},            // View
-    {6, 3}, {6, 4}, {6, 11},                   // Debug
+    {1, 4},
+    {1, 5},
+    {1, 6},
+    {1, 10},
+    {1, 12},  // File
+    {2, 1},
+    {2, 2},
+    {2, 3},
+    {2, 5},  // Edit
+    {3, 1},
+    {3, 2},
+    {3, 8},
+    {3, 9},  // View
+    {6, 3},
+    {6, 4},
+    {6, 11},  // Debug
 }};
 constexpr int16_t kDisabled = -1;
 

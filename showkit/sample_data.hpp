@@ -26,8 +26,8 @@ inline constexpr std::string_view kHelpText =
 // have their titles in item row 0 and their items from row 1 down to the
 // first empty one, "-" being a separator. Status -1 marks the items that
 // cannot be chosen, 0 the others.
-inline constexpr int kPullDownRows = 16;   // item rows 1-16 below the titles
-inline constexpr int kPullDownMenus = 7;   // menus 1-7 beside menu 0
+inline constexpr int kPullDownRows = 16;          // item rows 1-16 below the titles
+inline constexpr int kPullDownMenus = 7;          // menus 1-7 beside menu 0
 inline constexpr uint8_t kSystemMenuTitle = 240;  // the three-bar glyph
 inline constexpr uint8_t kCheckMark = 251;
 // Dimensions both tables (0 To 16, 0 To 7) and fills them; anything in

@@ -101,7 +101,8 @@ void startUp(DemoState& s) {
   toolkit::InitMouse(mousePresent);
   s.colourTable(colour::kMouse) = mousePresent;
   s.colourTable(colour::kMonitor) = toolkit::DetectMonitor();
-  if (console::instr(rt.command(), kMonochromeSwitch) > 0) s.colourTable(colour::kMonitor) = toolkit::monitor::kHercules;
+  if (console::instr(rt.command(), kMonochromeSwitch) > 0)
+    s.colourTable(colour::kMonitor) = toolkit::monitor::kHercules;
   SetColourTable(s.colourTable);
 
   // The screen found at start is kept for the exit. Selecting the text mode

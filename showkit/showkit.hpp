@@ -19,7 +19,7 @@ namespace colour {
 inline constexpr int kMonitor = 0;  // the monitor code (2 after "/B")
 inline constexpr int kFirstAttribute = 1;
 inline constexpr int kLastAttribute = 8;
-inline constexpr int kMouse = 9;    // -1 when a mouse driver answered, else 0
+inline constexpr int kMouse = 9;  // -1 when a mouse driver answered, else 0
 }  // namespace colour
 
 // The applets' colours, chosen by the start-up question.

@@ -119,8 +119,7 @@ void makerWords(const Words& w) {
   static constexpr std::string_view kWords[] = {"Zelvaron", "Software", "Presents"};
   block()[CharPixels] = w.cell;
   for (size_t i = 0; i < std::size(kWords); ++i) {
-    DrawText(static_cast<int16_t>(w.at[i].x), static_cast<int16_t>(w.at[i].y), kWords[i], kUpright, w.colour,
-             w.scale);
+    DrawText(static_cast<int16_t>(w.at[i].x), static_cast<int16_t>(w.at[i].y), kWords[i], kUpright, w.colour, w.scale);
   }
 }
 

@@ -75,8 +75,8 @@ class FieldEditor {
   }
 
   void showCursorShape() {
-    CursorShape shape = monochrome_ ? (insert_ ? kMonoInsert : kMonoOverwrite)
-                                    : (insert_ ? kColourInsert : kColourOverwrite);
+    CursorShape shape =
+        monochrome_ ? (insert_ ? kMonoInsert : kMonoOverwrite) : (insert_ ? kColourInsert : kColourOverwrite);
     setCursorShape(shape.start, shape.end);
   }
 
@@ -93,12 +93,9 @@ class FieldEditor {
   std::optional<int16_t> handle(pc::KeyWord key, bool numbersOnly) {
     if (key.ascii == 0) return extendedKey(key.scan);
     switch (key.ascii) {
-      case kEnterKey:
-        return field_exit::kEnter;
-      case kEscapeKey:
-        return field_exit::kEscape;
-      case kTabKey:
-        return field_exit::kTab;
+      case kEnterKey: return field_exit::kEnter;
+      case kEscapeKey: return field_exit::kEscape;
+      case kTabKey: return field_exit::kTab;
       case kBackspaceKey:
         if (width() > 0 && cursor_ > first_) {
           moveTo(cursor_ - 1);
@@ -141,18 +138,14 @@ class FieldEditor {
     if (code >= scan::kF1 && code <= scan::kF10) return static_cast<int16_t>(code - kFunctionKeyBase);
     if (width() <= 0) return std::nullopt;
     switch (code) {
-      case scan::kDel:
-        deleteAtCursor();
-        break;
+      case scan::kDel: deleteAtCursor(); break;
       case scan::kLeft:
         if (cursor_ > first_) moveTo(cursor_ - 1);
         break;
       case scan::kRight:
         if (cursor_ < last_) moveTo(cursor_ + 1);
         break;
-      case scan::kHome:
-        moveTo(first_);
-        break;
+      case scan::kHome: moveTo(first_); break;
       case scan::kEnd: {
         const int used = usedLength();
         if (used == 0) {
@@ -168,15 +161,12 @@ class FieldEditor {
         fill(std::nullopt);
         moveTo(first_);
         break;
-      case scan::kAltR:
-        fill(initial_);
-        break;
+      case scan::kAltR: fill(initial_); break;
       case scan::kIns:
         insert_ = !insert_;
         showCursorShape();
         break;
-      default:
-        break;
+      default: break;
     }
     return std::nullopt;
   }

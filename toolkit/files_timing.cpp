@@ -34,9 +34,9 @@ constexpr int kVersionFactor = 100;
 // The BIOS printer service (INT 17h): AH = 0 prints AL on port DX.
 constexpr uint8_t kPrintCharacter = 0x00;
 constexpr uint8_t kPrinterProbe[] = {0x20, 0x08};  // a blank, then a backspace
-constexpr uint8_t kForcedOn = 0x80;               // "not busy" does not count
-constexpr uint8_t kForcedOff = 0x40;              // nor does "acknowledge"
-constexpr uint8_t kPrinterReadyStatus = 0x90;     // selected, not busy, no error bits
+constexpr uint8_t kForcedOn = 0x80;                // "not busy" does not count
+constexpr uint8_t kForcedOff = 0x40;               // nor does "acknowledge"
+constexpr uint8_t kPrinterReadyStatus = 0x90;      // selected, not busy, no error bits
 
 // Timer channel 2 on ports 42h/43h, gated by bit 0 of port 61h.
 constexpr uint16_t kMaxPauseMicros = 27500;

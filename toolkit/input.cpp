@@ -1,6 +1,5 @@
 #include "toolkit/input.hpp"
 
-
 #include "toolkit/toolkit_state.hpp"
 #include "toolkit/video_access.hpp"
 

@@ -56,18 +56,13 @@ std::optional<Picture> readPicture(std::string_view p) {
   int commas = 0;
   for (; i < p.size(); ++i) {
     switch (p[i]) {
-      case kDigit:
-        ++(pic.point ? pic.decimalPositions : pic.integerPositions);
-        break;
+      case kDigit: ++(pic.point ? pic.decimalPositions : pic.integerPositions); break;
       case kComma:
         ++commas;
         ++pic.integerPositions;
         break;
-      case kPoint:
-        pic.point = true;
-        break;
-      default:
-        return std::nullopt;
+      case kPoint: pic.point = true; break;
+      default: return std::nullopt;
     }
   }
   pic.comma = commas == 1;

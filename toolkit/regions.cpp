@@ -95,7 +95,8 @@ void restore(Target t, const Rect& r, std::span<const int16_t> buffer, size_t st
 void paint(Target t, const Rect& r, int16_t colour) {
   if (detail::charactersOnly(colour)) return;
   const uint8_t attribute = detail::lowByte(colour);
-  forEachCell(t, r, 0, [&](uint16_t offset, size_t) { t.video.storeByte(static_cast<uint16_t>(offset + 1), attribute); });
+  forEachCell(t, r, 0,
+              [&](uint16_t offset, size_t) { t.video.storeByte(static_cast<uint16_t>(offset + 1), attribute); });
   detail::chargeDrawing(t.video.machine(), static_cast<long>(r.cells()));
 }
 
@@ -217,8 +218,7 @@ void RestoreRegion(int16_t top, int16_t left, int16_t bottom, int16_t right, std
   restore(pageTarget(detail::kActivePage), *r, buffer, static_cast<size_t>(r->width));
 }
 
-void SaveRegionPage(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<int16_t> buffer,
-                    int16_t page) {
+void SaveRegionPage(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<int16_t> buffer, int16_t page) {
   const auto r = accept(top, left, bottom, right);
   if (!r || buffer.size() < r->cells()) return;
   save(pageTarget(page), *r, buffer);

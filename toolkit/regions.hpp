@@ -40,8 +40,7 @@ int16_t RegionCells(int16_t top, int16_t left, int16_t bottom, int16_t right);
 // given page (-1 = active), or on page 0 of the video segment.
 void SaveRegion(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<int16_t> buffer);
 void RestoreRegion(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<const int16_t> buffer);
-void SaveRegionPage(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<int16_t> buffer,
-                    int16_t page);
+void SaveRegionPage(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<int16_t> buffer, int16_t page);
 void RestoreRegionPage(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<const int16_t> buffer,
                        int16_t page);
 void SaveRegionBase(int16_t top, int16_t left, int16_t bottom, int16_t right, std::span<int16_t> buffer);
@@ -82,8 +81,7 @@ void ScrollRegionRight(int16_t top, int16_t left, int16_t bottom, int16_t right,
 // else B800h, waiting for retrace on 3DAh when no EGA or VGA answers.
 // DrawBox draws on page 0, DrawBoxPage on the given page (-1 = active).
 void DrawBox(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t style, int16_t colour);
-void DrawBoxPage(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t style, int16_t colour,
-                 int16_t page);
+void DrawBoxPage(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t style, int16_t colour, int16_t page);
 
 // Writes blanks from the cursor of the active page to the end of its row
 // (colour -1 keeps the attributes), with the adapter test of DrawBox.

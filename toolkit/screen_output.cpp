@@ -118,18 +118,13 @@ void PrintAt(std::string_view text, int16_t colour, int16_t monitor, int16_t row
   uint16_t segment = 0;
   uint16_t port = 0;
   switch (code) {
-    case kPrintMono:
-      segment = pc::kMonoSegment;
-      break;
+    case kPrintMono: segment = pc::kMonoSegment; break;
     case kPrintCga:
       segment = pc::kColourSegment;
       port = pc::kColourStatusPort;
       break;
-    case kPrintColour:
-      segment = pc::kColourSegment;
-      break;
-    default:
-      return;
+    case kPrintColour: segment = pc::kColourSegment; break;
+    default: return;
   }
   pc::Machine& m = detail::machine();
   VideoMemory video(m, segment, port);
@@ -144,16 +139,15 @@ void PrintArray(std::span<const std::string> first, int16_t rows, int16_t firstC
   printArrayOn(first, count, firstChar, width, colour, 0, d.segment, mode, d.retracePort);
 }
 
-void PrintArrayPage(std::span<const std::string> first, int16_t rows, int16_t firstChar, int16_t width,
-                    int16_t colour, int16_t page) {
+void PrintArrayPage(std::span<const std::string> first, int16_t rows, int16_t firstChar, int16_t width, int16_t colour,
+                    int16_t page) {
   const int count = detail::lowByte(rows);
   if (!blockAccepted(count, firstChar, width) || first.size() < static_cast<size_t>(count)) return;
   const detail::Detected d = detail::detectedVideo();
   pc::Machine& m = detail::machine();
   const detail::ModeInfo mode = detail::videoMode(m);
   const uint8_t p = detail::resolvePage(page, mode);
-  printArrayOn(first, count, firstChar, width, colour, p, detail::pageSegment(m, d.segment, p), mode,
-               d.retracePort);
+  printArrayOn(first, count, firstChar, width, colour, p, detail::pageSegment(m, d.segment, p), mode, d.retracePort);
 }
 
 void PrintFixedArray(std::span<const uint8_t> first, int16_t elementLength, int16_t rows, int16_t firstChar,
@@ -191,7 +185,8 @@ int16_t MakeAttribute(int16_t foreground, int16_t background) {
 }
 
 void SplitAttribute(int16_t attribute, int16_t& foreground, int16_t& background) {
-  foreground = static_cast<int16_t>((attribute & kForegroundBits) + ((attribute & kBlinkBit) != 0 ? kBlinkingColour : 0));
+  foreground =
+      static_cast<int16_t>((attribute & kForegroundBits) + ((attribute & kBlinkBit) != 0 ? kBlinkingColour : 0));
   background = static_cast<int16_t>((attribute & kBackgroundBits) / kBackgroundStep);
 }
 

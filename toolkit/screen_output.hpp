@@ -51,8 +51,8 @@ void PrintAt(std::string_view text, int16_t colour, int16_t monitor, int16_t row
 // writes nothing.
 void PrintArray(std::span<const std::string> first, int16_t rows, int16_t firstChar, int16_t width, int16_t colour);
 // The same on the given page (-1 = active page), at that page's cursor.
-void PrintArrayPage(std::span<const std::string> first, int16_t rows, int16_t firstChar, int16_t width,
-                    int16_t colour, int16_t page);
+void PrintArrayPage(std::span<const std::string> first, int16_t rows, int16_t firstChar, int16_t width, int16_t colour,
+                    int16_t page);
 // The same for an array of fixed-length strings of elementLength bytes
 // each, given as the bytes from its first element on: element k starts
 // elementLength x k bytes in. Such an array may lie outside the data

@@ -13,10 +13,10 @@
 namespace toolkit::detail {
 
 struct ToolkitState {
-  int16_t monitor = 0;         // the code DetectMonitor returned; 0 until it ran
-  uint16_t videoSegment = 0;   // B000h or B800h; 0 until DetectMonitor ran
-  uint16_t retracePort = 0;    // 3DAh on a CGA, otherwise 0 (no retrace wait)
-  uint8_t mousePresent = 0;    // FFh once InitMouse found a driver
+  int16_t monitor = 0;        // the code DetectMonitor returned; 0 until it ran
+  uint16_t videoSegment = 0;  // B000h or B800h; 0 until DetectMonitor ran
+  uint16_t retracePort = 0;   // 3DAh on a CGA, otherwise 0 (no retrace wait)
+  uint8_t mousePresent = 0;   // FFh once InitMouse found a driver
 };
 
 inline ToolkitState& state() { return console::rt().local<ToolkitState>(); }

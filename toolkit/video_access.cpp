@@ -26,9 +26,9 @@ constexpr int kRetraceWaitLimit = 4096;
 
 void VideoMemory::waitForRetrace() {
   if (retracePort_ == 0) return;
-  for (int i = 0; i < kRetraceWaitLimit && (machine_.in(retracePort_) & kStatusRetrace) != 0; ++i) {
+  for (int i = 0; i < kRetraceWaitLimit && (machine_.in(retracePort_)&kStatusRetrace) != 0; ++i) {
   }
-  for (int i = 0; i < kRetraceWaitLimit && (machine_.in(retracePort_) & kStatusRetrace) == 0; ++i) {
+  for (int i = 0; i < kRetraceWaitLimit && (machine_.in(retracePort_)&kStatusRetrace) == 0; ++i) {
   }
 }
 

@@ -26,9 +26,9 @@ constexpr uint8_t kEgaMonochromeMode = 1;
 constexpr int16_t kTextRows = 25;
 
 bool herculesStatusToggles(pc::Machine& m) {
-  const uint8_t first = m.in(pc::kMonoStatusPort) & kHerculesSyncBit;
+  const uint8_t first = m.in(pc::kMonoStatusPort)&kHerculesSyncBit;
   for (int i = 0; i < kHerculesProbeReads; ++i) {
-    if ((m.in(pc::kMonoStatusPort) & kHerculesSyncBit) != first) return true;
+    if ((m.in(pc::kMonoStatusPort)&kHerculesSyncBit) != first) return true;
   }
   return false;
 }
@@ -50,7 +50,8 @@ int16_t classify(pc::Machine& m, detail::ToolkitState& s) {
   pc::Registers ega = pc::Registers::withAh(detail::video_fn::kAlternateSelect);
   ega.bx.setLo(detail::video_fn::kEgaInfoSubfunction);
   m.interrupt(pc::vec::kVideo, ega);
-  if (ega.bx.lo() != detail::video_fn::kEgaInfoSubfunction && (ega.cx.lo() & kSwitchDisplayMask) != kSwitchDisplayMask) {
+  if (ega.bx.lo() != detail::video_fn::kEgaInfoSubfunction &&
+      (ega.cx.lo() & kSwitchDisplayMask) != kSwitchDisplayMask) {
     if (ega.bx.hi() == kEgaColourMode) return monitor::kEgaColour;
     if (ega.bx.hi() == kEgaMonochromeMode) return monitor::kEgaMonochrome;
   }

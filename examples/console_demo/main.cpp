@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
       if (key == "\x1b") rt.end();
       if (key == "E" || key == "e") console::raise(console::Error::IllegalFunctionCall, "asked for by the user");
       if (key.size() == 2) {
-        rt.printLine("extended key, scan code" + console::numberText(static_cast<int32_t>(static_cast<uint8_t>(key[1]))));
+        rt.printLine("extended key, scan code" +
+                     console::numberText(static_cast<int32_t>(static_cast<uint8_t>(key[1]))));
       } else {
         rt.printLine("key " + key);
       }

@@ -55,7 +55,8 @@ void DataList::add(const DataSection& section) {
         }
       } else {
         comma = text.find(kSeparator, i);
-        item.text = std::string(trim(text.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i)));
+        item.text =
+            std::string(trim(text.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i)));
       }
       items_.push_back(std::move(item));
       if (comma == std::string_view::npos) break;

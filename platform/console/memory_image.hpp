@@ -48,10 +48,10 @@ enum class LoadStatus {
 
 struct LoadResult {
   LoadStatus status = LoadStatus::Loaded;
-  size_t bytes = 0;     // data bytes copied (0 unless loaded)
+  size_t bytes = 0;      // data bytes copied (0 unless loaded)
   uint16_t segment = 0;  // from the header, when it could be read
   uint16_t offset = 0;
-  std::string reason;   // why the file was refused; empty when loaded
+  std::string reason;  // why the file was refused; empty when loaded
 
   bool ok() const { return status == LoadStatus::Loaded; }
 };

@@ -57,10 +57,10 @@ std::string numberText(int32_t v);
 
 // The result of reading the leading number of a text.
 struct NumberScan {
-  double value = 0;     // 0 when no number was found
-  float single = 0;     // the same text rounded directly to single precision
-  size_t length = 0;    // bytes consumed, including skipped blanks
-  bool found = false;   // at least one digit (or a hex/octal prefix) was read
+  double value = 0;    // 0 when no number was found
+  float single = 0;    // the same text rounded directly to single precision
+  size_t length = 0;   // bytes consumed, including skipped blanks
+  bool found = false;  // at least one digit (or a hex/octal prefix) was read
 };
 
 // Reads the leading number of text by the VAL rules: blanks, tabs and line

@@ -22,7 +22,6 @@ constexpr int kTabWidth = 8;
 constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kColourNormal = 0x07;
 
-
 }  // namespace
 
 Runtime& rt() {
@@ -348,8 +347,8 @@ void Runtime::lprint(std::string_view text, bool newline) {
     r.ax.setLo(c);
     r.dx.x = 0;
     machine_.interrupt(pc::vec::kPrinter, r);
-    constexpr uint8_t kTrouble = pc::printer_status::kTimeOut | pc::printer_status::kIoError |
-                                 pc::printer_status::kOutOfPaper;
+    constexpr uint8_t kTrouble =
+        pc::printer_status::kTimeOut | pc::printer_status::kIoError | pc::printer_status::kOutOfPaper;
     if (r.ax.hi() & kTrouble) raise(Error::DeviceUnavailable, "LPT1: no printer (use --printer=FILE)");
   };
   for (char ch : text) send(static_cast<uint8_t>(ch));

@@ -24,8 +24,8 @@ namespace console {
 
 struct RuntimeOptions {
   std::string programName = "PROGRAM";  // the module named in error messages
-  std::string commandLine;               // the program's arguments, platform options removed
-  int32_t stringSpace = 40'000;          // bytes of string space at start
+  std::string commandLine;              // the program's arguments, platform options removed
+  int32_t stringSpace = 40'000;         // bytes of string space at start
 };
 
 class Runtime {

@@ -78,8 +78,7 @@ void Graphics::circle(Coord centre, double radius, std::optional<int> colourNumb
     if (d < 0) d += kTwoPi;
     if (d <= span) inside.emplace_back(d, toPixel(o));
   }
-  std::stable_sort(inside.begin(), inside.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(inside.begin(), inside.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
   Pixel at = first;
   plot(at.x, at.y, colour);

@@ -116,9 +116,7 @@ bool Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> b
     for (int x = 0; x < tileWidth; ++x) {
       int c = 0;
       switch (layout) {
-        case TileLayout::OneBit:
-          c = (byteAt(r) >> (kHighBit - x)) & 1;
-          break;
+        case TileLayout::OneBit: c = (byteAt(r) >> (kHighBit - x)) & 1; break;
         case TileLayout::TwoBits:
           c = (byteAt(r) >> ((kTileWidthNarrow - 1 - x) * kBitsPerPixelNarrow)) & kNarrowPixelMask;
           break;
@@ -140,7 +138,8 @@ bool Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> b
   std::vector<uint8_t> across(static_cast<size_t>(rows) * w);
   for (int r = 0; r < rows; ++r) {
     for (size_t x = 0; x < w; ++x) {
-      across[static_cast<size_t>(r) * w + x] = grid[static_cast<size_t>(r * tileWidth) + x % static_cast<size_t>(tileWidth)];
+      across[static_cast<size_t>(r) * w + x] =
+          grid[static_cast<size_t>(r * tileWidth) + x % static_cast<size_t>(tileWidth)];
     }
   }
   paintRegion([&](int y, int x0, int x1, uint8_t* row) {

@@ -118,24 +118,16 @@ bool adapterShowsMode(const pc::AdapterProfile& adapter, bool herculesDriver, in
   const AdapterKind k = adapter.kind;
   const bool vga = k == AdapterKind::Vga || k == AdapterKind::VgaMono;
   switch (mode) {
-    case kTextMode:
-      return true;
+    case kTextMode: return true;
     case 1:
-    case 2:
-      return vga || k == AdapterKind::Cga || k == AdapterKind::Ega || k == AdapterKind::Mcga;
-    case 3:
-      return k == AdapterKind::Hercules && herculesDriver;
-    case 9:
-      return vga || k == AdapterKind::Ega;
-    case 10:
-      return vga || k == AdapterKind::EgaMono;
+    case 2: return vga || k == AdapterKind::Cga || k == AdapterKind::Ega || k == AdapterKind::Mcga;
+    case 3: return k == AdapterKind::Hercules && herculesDriver;
+    case 9: return vga || k == AdapterKind::Ega;
+    case 10: return vga || k == AdapterKind::EgaMono;
     case 11:
-    case 13:
-      return vga || k == AdapterKind::Mcga;
-    case 12:
-      return vga;
-    default:
-      return false;
+    case 13: return vga || k == AdapterKind::Mcga;
+    case 12: return vga;
+    default: return false;
   }
 }
 
@@ -150,9 +142,7 @@ std::array<uint32_t, 256> defaultPalette(int mode, int colourSwitch, bool monoch
     }
     case 2:
     case 3:
-    case 11:
-      p[1] = kWhite;
-      break;
+    case 11: p[1] = kWhite; break;
     case 10:
       // Off, on, blinking (shown as grey in its lit phase), bright.
       p[1] = kGrey;
@@ -160,9 +150,7 @@ std::array<uint32_t, 256> defaultPalette(int mode, int colourSwitch, bool monoch
       p[3] = kWhite;
       break;
     case 9:
-    case 12:
-      std::copy(pc::kCgaColours.begin(), pc::kCgaColours.end(), p.begin());
-      break;
+    case 12: std::copy(pc::kCgaColours.begin(), pc::kCgaColours.end(), p.begin()); break;
     case 13: {
       std::copy(pc::kCgaColours.begin(), pc::kCgaColours.end(), p.begin());
       for (size_t i = 0; i < kGreyRamp.size(); ++i) {
@@ -178,8 +166,7 @@ std::array<uint32_t, 256> defaultPalette(int mode, int colourSwitch, bool monoch
       }
       break;  // 248-255 stay black
     }
-    default:
-      break;
+    default: break;
   }
   // Mode 10 is already grey; the two-colour modes are black and white.
   if (monochromeDisplay) {

@@ -34,19 +34,19 @@ enum class TileLayout : uint8_t {
 };
 
 struct ModeInfo {
-  int mode;               // the run-time's screen mode number
-  uint8_t biosMode;       // what the BIOS data area reports while it is active
-  int width;              // pixels
+  int mode;          // the run-time's screen mode number
+  uint8_t biosMode;  // what the BIOS data area reports while it is active
+  int width;         // pixels
   int height;
-  int colours;            // distinct colour numbers: 2, 4, 16 or 256
-  int cellWidth;          // text character cell in pixels
+  int colours;    // distinct colour numbers: 2, 4, 16 or 256
+  int cellWidth;  // text character cell in pixels
   int cellHeight;
   int textColumns;
-  int textRows;           // the last row may be cut by the screen's bottom edge
-  double circleAspect;    // default vertical-to-horizontal radius ratio
-  double pixelAspect;     // pixel height / width when the screen is shown at 4:3
+  int textRows;         // the last row may be cut by the screen's bottom edge
+  double circleAspect;  // default vertical-to-horizontal radius ratio
+  double pixelAspect;   // pixel height / width when the screen is shown at 4:3
   TileLayout tileLayout;
-  int mouseWidth;         // the mouse driver's virtual screen in this mode
+  int mouseWidth;  // the mouse driver's virtual screen in this mode
   int mouseHeight;
 
   int highestColour() const { return colours - 1; }

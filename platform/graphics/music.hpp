@@ -46,8 +46,8 @@ enum class Articulation : uint8_t { Normal, Legato, Staccato };
 
 // The settings a string starts from and leaves behind.
 struct MusicState {
-  int tempo = 120;   // quarter notes a minute
-  int length = 4;    // 1/length of a whole note
+  int tempo = 120;  // quarter notes a minute
+  int length = 4;   // 1/length of a whole note
   int octave = 4;
   Articulation articulation = Articulation::Normal;
   bool background = false;  // MB
@@ -56,9 +56,9 @@ struct MusicState {
 
 // One note or rest. The sounding part comes first, then the gap.
 struct Note {
-  double frequency = 0;       // Hz; 0 for a rest
-  uint64_t soundMicros = 0;   // how long it sounds (the whole duration for a rest)
-  uint64_t gapMicros = 0;     // the articulation's silence after it
+  double frequency = 0;      // Hz; 0 for a rest
+  uint64_t soundMicros = 0;  // how long it sounds (the whole duration for a rest)
+  uint64_t gapMicros = 0;    // the articulation's silence after it
   uint64_t totalMicros() const { return soundMicros + gapMicros; }
   bool isRest() const { return frequency == 0; }
 };

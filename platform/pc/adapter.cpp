@@ -18,6 +18,7 @@ constexpr uint8_t kSwitchesEnhancedColour = 0x09;
 constexpr uint8_t kSwitchesMonochrome = 0x0B;
 constexpr uint8_t kEga256K = 3;
 
+// clang-format off
 constexpr std::array<AdapterProfile, 8> kProfiles{{
     // kind, name, crt, dcc?, active, alt, ega?, mono, mem, feat, switches,
     // herc toggles, colour status, mode, pages, cw, ch, mono display, rows byte, cursor
@@ -38,6 +39,7 @@ constexpr std::array<AdapterProfile, 8> kProfiles{{
     {AdapterKind::Mcga, "mcga", kColourCrtPort, true, kDccMcgaColour, kDccNone, false, 0, 0, 0, 0,
      false, true, 3, 8, 8, 16, false, false, 6, 7},
 }};
+// clang-format on
 
 }  // namespace
 

@@ -29,10 +29,10 @@ struct AdapterProfile {
 
   // INT 10h AH=12h BL=10h: EGA information.
   bool hasEgaInfo;
-  uint8_t egaMonoMode;   // BH: 0 colour, 1 monochrome
-  uint8_t egaMemory;     // BL: 0 = 64K .. 3 = 256K
-  uint8_t egaFeatures;   // CH
-  uint8_t egaSwitches;   // CL
+  uint8_t egaMonoMode;  // BH: 0 colour, 1 monochrome
+  uint8_t egaMemory;    // BL: 0 = 64K .. 3 = 256K
+  uint8_t egaFeatures;  // CH
+  uint8_t egaSwitches;  // CL
 
   // Status ports. A Hercules card toggles bit 7 of 3BAh with its vertical
   // sync; the colour adapters show horizontal retrace in bit 0 and
@@ -40,12 +40,12 @@ struct AdapterProfile {
   bool herculesStatusToggles;
   bool hasColourStatus;
 
-  uint8_t textMode;      // the 80x25 text mode: 3 or 7
-  uint8_t textPages;     // display pages in 80x25 text
-  uint8_t cellWidth;     // text character cell in pixels
+  uint8_t textMode;   // the 80x25 text mode: 3 or 7
+  uint8_t textPages;  // display pages in 80x25 text
+  uint8_t cellWidth;  // text character cell in pixels
   uint8_t cellHeight;
   bool monochromeDisplay;  // attributes shown in the monochrome style
-  bool hasRowsByte;      // EGA and later keep the row count at 0040h:0084h
+  bool hasRowsByte;        // EGA and later keep the row count at 0040h:0084h
 
   // The cursor shape the BIOS sets for the text mode.
   uint8_t cursorStart;

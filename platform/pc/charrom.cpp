@@ -16,12 +16,9 @@ std::span<const uint8_t> glyph(int cellHeight, uint8_t code) {
   const size_t at = static_cast<size_t>(code) * static_cast<size_t>(height);
   const size_t size = static_cast<size_t>(height);
   switch (height) {
-    case kCgaGlyphHeight:
-      return std::span<const uint8_t>(charrom_data::kRows8).subspan(at, size);
-    case kEgaGlyphHeight:
-      return std::span<const uint8_t>(charrom_data::kRows14).subspan(at, size);
-    default:
-      return std::span<const uint8_t>(charrom_data::kRows16).subspan(at, size);
+    case kCgaGlyphHeight: return std::span<const uint8_t>(charrom_data::kRows8).subspan(at, size);
+    case kEgaGlyphHeight: return std::span<const uint8_t>(charrom_data::kRows14).subspan(at, size);
+    default: return std::span<const uint8_t>(charrom_data::kRows16).subspan(at, size);
   }
 }
 

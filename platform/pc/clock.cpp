@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/pc/bios_data.hpp"
-#include <ctime>
 
 namespace pc {
 
@@ -31,7 +31,10 @@ Date Date::today() {
 }
 
 Clock::Clock(Kind kind, Date start, uint64_t startMicrosOfDay)
-    : kind_(kind), start_(start), t_(startMicrosOfDay), origin_(std::chrono::steady_clock::now()),
+    : kind_(kind),
+      start_(start),
+      t_(startMicrosOfDay),
+      origin_(std::chrono::steady_clock::now()),
       originMicros_(startMicrosOfDay) {}
 
 uint64_t Clock::wallNow() const {

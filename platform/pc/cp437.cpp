@@ -17,6 +17,7 @@ struct Table {
   std::array<char32_t, kCodes> unicode{};
 
   constexpr Table() {
+    // clang-format off
     constexpr char32_t kGlyphs[32] = {
         U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
         U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
@@ -47,6 +48,7 @@ struct Table {
         // F0h-FFh
         U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
         U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0'};
+    // clang-format on
     for (int i = 0; i < 32; ++i) unicode[static_cast<size_t>(i)] = kGlyphs[i];
     for (int i = kFirstAscii; i <= kLastAscii; ++i) unicode[static_cast<size_t>(i)] = static_cast<char32_t>(i);
     unicode[0x7F] = U'\u2302';

@@ -31,17 +31,17 @@ struct GraphicsSurface {
   int mode = 0;  // the run-time's screen mode number (1, 2, 3, 9, 10, 11, 12, 13)
   int width = 0;
   int height = 0;
-  std::span<const uint8_t> pixels;        // width x height palette indices
-  std::array<uint32_t, 256> palette{};    // 0xRRGGBB per index
-  std::array<bool, 256> blinks{};         // indices shown blinking (mode 10's attribute 2)
-  double pixelAspect = 1.0;               // pixel height / width when shown at 4:3
-  uint64_t generation = 0;                // bumped by every change, so frontends can skip unchanged frames
+  std::span<const uint8_t> pixels;      // width x height palette indices
+  std::array<uint32_t, 256> palette{};  // 0xRRGGBB per index
+  std::array<bool, 256> blinks{};       // indices shown blinking (mode 10's attribute 2)
+  double pixelAspect = 1.0;             // pixel height / width when shown at 4:3
+  uint64_t generation = 0;              // bumped by every change, so frontends can skip unchanged frames
 };
 
 // The standard 16 colours of the colour adapters, 0xRRGGBB.
-inline constexpr std::array<uint32_t, 16> kCgaColours{
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+inline constexpr std::array<uint32_t, 16> kCgaColours{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                      0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                      0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // How a monochrome display shows an attribute byte: the monochrome adapter
 // knows only black, normal and bright, reverse video and underline.

@@ -49,7 +49,8 @@ bool validChar(char c) {
 
 std::tm localTime(const fs::file_time_type& t) {
   const auto sys = std::chrono::file_clock::to_sys(t);
-  const std::time_t tt = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
+  const std::time_t tt =
+      std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
   std::tm tm{};
   localtime_r(&tt, &tm);
   return tm;
@@ -117,7 +118,7 @@ std::optional<Dos::Parsed> Dos::parse(std::string_view spec) {
   out.pattern = cur;
   for (const auto& d : parts) {
     // The view has no way up out of itself.
-    if (d == "." ) continue;
+    if (d == ".") continue;
     if (d == ".." || !isValidShortName(d)) return std::nullopt;
     out.dirs.push_back(upper(d));
   }
@@ -286,14 +287,9 @@ void Dos::call(Registers& r, Memory& memory) {
       r.bx.x = 0;
       r.cx.x = 0;
       break;
-    case 0x4E:
-      findFirst(r, memory);
-      break;
-    case 0x4F:
-      findNext(r, memory);
-      break;
-    default:
-      break;
+    case 0x4E: findFirst(r, memory); break;
+    case 0x4F: findNext(r, memory); break;
+    default: break;
   }
 }
 

@@ -56,15 +56,23 @@ constexpr uint8_t kControlOffset = 0x40;  // Ctrl turns '@'..'_' into 0..31
 constexpr uint8_t control(char c) { return static_cast<uint8_t>(static_cast<uint8_t>(c) - kControlOffset); }
 
 constexpr Row letter(PcKey k, std::string_view name, char upper, uint8_t make) {
-  return Row{k, name, key(static_cast<uint8_t>(upper + ('a' - 'A')), make), key(static_cast<uint8_t>(upper), make),
-             key(control(upper), make), extended(make)};
+  return Row{k,
+             name,
+             key(static_cast<uint8_t>(upper + ('a' - 'A')), make),
+             key(static_cast<uint8_t>(upper), make),
+             key(control(upper), make),
+             extended(make)};
 }
 
 // A punctuation key; with Alt it reports its make code unless it has an
 // Alt code of its own (- and =).
 constexpr Row punctuation(PcKey k, std::string_view name, char plain, char shifted, uint8_t make, Combo ctrl,
                           uint8_t alt = 0) {
-  return Row{k, name, key(static_cast<uint8_t>(plain), make), key(static_cast<uint8_t>(shifted), make), ctrl,
+  return Row{k,
+             name,
+             key(static_cast<uint8_t>(plain), make),
+             key(static_cast<uint8_t>(shifted), make),
+             ctrl,
              extended(alt != 0 ? alt : make)};
 }
 
@@ -94,8 +102,11 @@ constexpr Row digit(int d, char shifted, Combo ctrl) {
   const auto i = static_cast<size_t>(d);
   const uint8_t make = d == 0 ? kMake0 : static_cast<uint8_t>(kMake1 + d - 1);
   const uint8_t alt = d == 0 ? scan::kAlt0 : static_cast<uint8_t>(scan::kAlt1 + d - 1);
-  return Row{static_cast<PcKey>(static_cast<int>(PcKey::Digit0) + d), kNames[i],
-             key(static_cast<uint8_t>('0' + d), make), key(static_cast<uint8_t>(shifted), make), ctrl,
+  return Row{static_cast<PcKey>(static_cast<int>(PcKey::Digit0) + d),
+             kNames[i],
+             key(static_cast<uint8_t>('0' + d), make),
+             key(static_cast<uint8_t>(shifted), make),
+             ctrl,
              extended(alt)};
 }
 

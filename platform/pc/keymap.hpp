@@ -17,6 +17,7 @@ namespace pc {
 // The keys of the main block, the cursor block and the function row.
 // Letters and digits are the keys, not characters: PcKey::A types 'a' or
 // 'A' depending on Shift.
+// clang-format off
 enum class PcKey : uint8_t {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
@@ -35,6 +36,7 @@ enum class PcKey : uint8_t {
   Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
+// clang-format on
 inline constexpr int kPcKeyCount = static_cast<int>(PcKey::F12) + 1;
 
 struct Modifiers {

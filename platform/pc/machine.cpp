@@ -138,26 +138,15 @@ void Machine::interrupt(uint8_t n, Registers& r) {
   }
   if (v.offset < kServiceBase) return;
   switch ((v.offset - kServiceBase) / kSlot) {
-    case vec::kVideo:
-      video(r);
-      break;
-    case vec::kKeyboard:
-      keyboardService(r);
-      break;
-    case vec::kPrinter:
-      printer_.call(r);
-      break;
-    case vec::kDos:
-      dosService(r);
-      break;
+    case vec::kVideo: video(r); break;
+    case vec::kKeyboard: keyboardService(r); break;
+    case vec::kPrinter: printer_.call(r); break;
+    case vec::kDos: dosService(r); break;
     case vec::kCriticalError:
       r.ax.setLo(critical::kFail);  // DOS's own handler, without asking anyone
       break;
-    case vec::kMouse:
-      mouseService(r);
-      break;
-    default:
-      break;
+    case vec::kMouse: mouseService(r); break;
+    default: break;
   }
 }
 
@@ -173,15 +162,9 @@ uint8_t Machine::criticalError(uint8_t drive, uint8_t code) {
 void Machine::video(Registers& r) {
   BiosData b = bios();
   switch (r.ax.hi()) {
-    case 0x00:
-      setTextMode(r.ax.lo() & 0x7F);
-      break;
-    case 0x01:
-      b.setCursorShape(r.cx.hi(), r.cx.lo());
-      break;
-    case 0x02:
-      b.setCursor(r.bx.hi(), r.dx.hi(), r.dx.lo());
-      break;
+    case 0x00: setTextMode(r.ax.lo() & 0x7F); break;
+    case 0x01: b.setCursorShape(r.cx.hi(), r.cx.lo()); break;
+    case 0x02: b.setCursor(r.bx.hi(), r.dx.hi(), r.dx.lo()); break;
     case 0x03:
       r.dx.set(b.cursorRow(r.bx.hi()), b.cursorColumn(r.bx.hi()));
       r.cx.set(b.cursorStartLine(), b.cursorEndLine());
@@ -231,8 +214,7 @@ void Machine::video(Registers& r) {
     case kHerculesDriverQuery:
       if (adapter_->kind == AdapterKind::Hercules && config_.herculesDriver) r.dx.setLo(kHerculesDriverAnswer);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -258,31 +240,22 @@ void Machine::keyboardService(Registers& r) {
       }
       break;
     case 0x02:
-    case 0x12:
-      r.ax.setLo(bios().shiftFlags());
-      break;
-    case 0x05:
-      r.ax.setLo(keyboard_.push(KeyWord::fromWord(r.cx.x)) ? 0 : 1);
-      break;
-    default:
-      break;
+    case 0x12: r.ax.setLo(bios().shiftFlags()); break;
+    case 0x05: r.ax.setLo(keyboard_.push(KeyWord::fromWord(r.cx.x)) ? 0 : 1); break;
+    default: break;
   }
 }
 
 void Machine::dosService(Registers& r) {
   switch (r.ax.hi()) {
-    case 0x25:
-      setVector(r.ax.lo(), FarPtr{r.ds, r.dx.x});
-      break;
+    case 0x25: setVector(r.ax.lo(), FarPtr{r.ds, r.dx.x}); break;
     case 0x35: {
       const FarPtr v = vector(r.ax.lo());
       r.es = v.segment;
       r.bx.x = v.offset;
       break;
     }
-    default:
-      dos_.call(r, memory_);
-      break;
+    default: dos_.call(r, memory_); break;
   }
 }
 
@@ -321,8 +294,7 @@ uint8_t Machine::in(uint16_t p) {
   spend(pacing::kPortMicros);
   switch (p) {
     case kMonoStatusPort:
-    case kColourStatusPort:
-      return statusPort(p);
+    case kColourStatusPort: return statusPort(p);
     case port::kTimer2: {
       const uint16_t value = timer2Latched_ ? timer2Latch_ : timer2Count();
       const bool low = timer2ReadLow_;
@@ -343,8 +315,7 @@ uint8_t Machine::in(uint16_t p) {
       }
       return v;
     }
-    default:
-      return 0xFF;
+    default: return 0xFF;
   }
 }
 
@@ -382,8 +353,7 @@ void Machine::out(uint16_t p, uint8_t value) {
       if (gateOn) timer2Start_ = now();
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -418,15 +388,16 @@ void Machine::spend(uint64_t micros) {
 
 void Machine::chargeDrawing(int cells) {
   if (config_.speed <= 0) return;
-  const double cost = config_.speed * static_cast<double>(pacing::kVideoCallMicros +
-                                                          pacing::kVideoCellMicros * static_cast<uint64_t>(std::max(cells, 0)));
+  const double cost =
+      config_.speed * static_cast<double>(pacing::kVideoCallMicros +
+                                          pacing::kVideoCellMicros * static_cast<uint64_t>(std::max(cells, 0)));
   spend(static_cast<uint64_t>(std::llround(cost)));
 }
 
 void Machine::chargeGraphics(uint64_t pixels) {
   if (config_.speed <= 0) return;
-  const double cost = config_.speed * (pacing::kGraphicsCallMicros +
-                                       pacing::kGraphicsPixelMicros * static_cast<double>(pixels));
+  const double cost =
+      config_.speed * (pacing::kGraphicsCallMicros + pacing::kGraphicsPixelMicros * static_cast<double>(pixels));
   spend(static_cast<uint64_t>(std::llround(cost)));
 }
 
@@ -515,8 +486,8 @@ TextView Machine::textView() const {
   v.cursorStart = memory_.read8(bda0 + bda::kCursorStartLine);
   v.cursorEnd = memory_.read8(bda0 + bda::kCursorEndLine);
   constexpr uint8_t kCursorHidden = 0x20;
-  v.cursorVisible = runtimeCursor_ && !(v.cursorStart & kCursorHidden) && v.cursorRow < v.rows &&
-                    v.cursorColumn < v.columns;
+  v.cursorVisible =
+      runtimeCursor_ && !(v.cursorStart & kCursorHidden) && v.cursorRow < v.rows && v.cursorColumn < v.columns;
   v.adapter = adapter_;
   return v;
 }
@@ -536,7 +507,8 @@ void Machine::teletype(std::string_view text) {
       for (uint32_t i = 0; i < rowBytes * static_cast<uint32_t>(rows - 1); ++i) {
         memory_.write8(base + i, memory_.read8(base + rowBytes + i));
       }
-      for (int c = 0; c < columns; ++c) memory_.write16(base + rowBytes * static_cast<uint32_t>(rows - 1) + c * 2u, kBlankCell);
+      for (int c = 0; c < columns; ++c)
+        memory_.write16(base + rowBytes * static_cast<uint32_t>(rows - 1) + c * 2u, kBlankCell);
     }
   };
   for (char ch : text) {

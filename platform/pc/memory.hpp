@@ -15,12 +15,8 @@ struct FarPtr {
   uint16_t segment = 0;
   uint16_t offset = 0;
 
-  constexpr uint32_t linear() const {
-    return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFFu;
-  }
-  constexpr FarPtr operator+(uint16_t bytes) const {
-    return FarPtr{segment, static_cast<uint16_t>(offset + bytes)};
-  }
+  constexpr uint32_t linear() const { return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFFu; }
+  constexpr FarPtr operator+(uint16_t bytes) const { return FarPtr{segment, static_cast<uint16_t>(offset + bytes)}; }
   friend constexpr bool operator==(FarPtr, FarPtr) = default;
 };
 
@@ -39,9 +35,7 @@ class Memory {
   void write8(uint32_t linear, uint8_t value) { bytes_[linear & kMask] = value; }
 
   // Words are little-endian; a word at the last byte wraps to address 0.
-  uint16_t read16(uint32_t linear) const {
-    return static_cast<uint16_t>(read8(linear) | (read8(linear + 1) << 8));
-  }
+  uint16_t read16(uint32_t linear) const { return static_cast<uint16_t>(read8(linear) | (read8(linear + 1) << 8)); }
   void write16(uint32_t linear, uint16_t value) {
     write8(linear, static_cast<uint8_t>(value));
     write8(linear + 1, static_cast<uint8_t>(value >> 8));

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <type_traits>
+#include <utility>
 
 namespace pc {
 
@@ -123,9 +123,7 @@ void MouseDriver::call(Registers& r, Memory& memory) {
       state_.screenMask = r.cx.x;
       state_.cursorMask = r.dx.x;
       break;
-    case mouse_fn::kStateSize:
-      r.bx.x = static_cast<uint16_t>(sizeof(State));
-      break;
+    case mouse_fn::kStateSize: r.bx.x = static_cast<uint16_t>(sizeof(State)); break;
     case mouse_fn::kSaveState: {
       std::array<uint8_t, sizeof(State)> bytes{};
       std::memcpy(bytes.data(), &state_, sizeof(State));
@@ -147,8 +145,7 @@ void MouseDriver::call(Registers& r, Memory& memory) {
       clampPosition();
       break;
     }
-    default:
-      break;  // functions this driver does not have leave the registers alone
+    default: break;  // functions this driver does not have leave the registers alone
   }
 }
 

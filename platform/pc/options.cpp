@@ -21,9 +21,9 @@ bool parseDouble(std::string_view s, double& out) {
 }
 
 // Options that take a value, and those that don't.
-constexpr std::string_view kWithValue[] = {"frontend", "adapter", "hercules-driver", "dos-version", "keys",
-                                           "keys-file", "dump-dir", "date", "time", "printer", "wav",
-                                           "speed", "data-dir", "string-space", "pictures"};
+constexpr std::string_view kWithValue[] = {
+    "frontend", "adapter", "hercules-driver", "dos-version", "keys",         "keys-file", "dump-dir", "date", "time",
+    "printer",  "wav",     "speed",           "data-dir",    "string-space", "pictures"};
 constexpr std::string_view kFlags[] = {"window", "headless", "no-mouse", "dump-prompts", "help", "version"};
 
 bool takesValue(std::string_view name) {
@@ -96,10 +96,14 @@ std::variant<PlatformOptions, OptionsError> parsePlatformOptions(const std::vect
     }
     const std::string v = value.value_or("");
     if (name == "frontend") {
-      if (v == "terminal") o.frontend = FrontendChoice::Terminal;
-      else if (v == "window") o.frontend = FrontendChoice::Window;
-      else if (v == "headless") o.frontend = FrontendChoice::Headless;
-      else return bad("--frontend must be terminal, window or headless, not '" + v + "'");
+      if (v == "terminal")
+        o.frontend = FrontendChoice::Terminal;
+      else if (v == "window")
+        o.frontend = FrontendChoice::Window;
+      else if (v == "headless")
+        o.frontend = FrontendChoice::Headless;
+      else
+        return bad("--frontend must be terminal, window or headless, not '" + v + "'");
     } else if (name == "window") {
       o.frontend = FrontendChoice::Window;
     } else if (name == "headless") {
@@ -111,9 +115,12 @@ std::variant<PlatformOptions, OptionsError> parsePlatformOptions(const std::vect
     } else if (name == "no-mouse") {
       o.mouse = false;
     } else if (name == "hercules-driver") {
-      if (v == "yes") o.herculesDriver = true;
-      else if (v == "no") o.herculesDriver = false;
-      else return bad("--hercules-driver must be yes or no, not '" + v + "'");
+      if (v == "yes")
+        o.herculesDriver = true;
+      else if (v == "no")
+        o.herculesDriver = false;
+      else
+        return bad("--hercules-driver must be yes or no, not '" + v + "'");
     } else if (name == "dos-version") {
       const size_t dot = v.find('.');
       int major = 0, minor = 0;
@@ -151,12 +158,16 @@ std::variant<PlatformOptions, OptionsError> parsePlatformOptions(const std::vect
         return bad("--speed must be a number from 0 to 1000, not '" + v + "'");
       }
     } else if (name == "data-dir") {
-      if (v == "none") o.noDataDir = true;
-      else if (v.empty()) return bad("--data-dir needs a directory or 'none'");
-      else o.dataDir = v;
+      if (v == "none")
+        o.noDataDir = true;
+      else if (v.empty())
+        return bad("--data-dir needs a directory or 'none'");
+      else
+        o.dataDir = v;
     } else if (name == "string-space") {
       int n = 0;
-      if (!parseInt(v, n) || n < 0 || n > 1'000'000) return bad("--string-space must be a byte count up to 1000000, not '" + v + "'");
+      if (!parseInt(v, n) || n < 0 || n > 1'000'000)
+        return bad("--string-space must be a byte count up to 1000000, not '" + v + "'");
       o.stringSpace = n;
     } else if (name == "pictures") {
       if (v.empty()) return bad("--pictures needs a directory");

@@ -24,22 +24,22 @@ struct PlatformOptions {
   bool herculesDriver = true;
   uint8_t dosMajor = 6;
   uint8_t dosMinor = 22;
-  std::optional<std::string> keys;                 // --keys=SCRIPT
-  std::optional<std::filesystem::path> keysFile;   // --keys-file=FILE
+  std::optional<std::string> keys;                // --keys=SCRIPT
+  std::optional<std::filesystem::path> keysFile;  // --keys-file=FILE
   std::optional<std::filesystem::path> dumpDir;
   bool dumpPrompts = false;
   std::optional<Date> date;
-  std::optional<uint64_t> time;                    // microseconds since midnight
+  std::optional<uint64_t> time;  // microseconds since midnight
   std::optional<std::filesystem::path> printer;
   std::optional<std::filesystem::path> wav;
   double speed = 1.0;
-  bool noDataDir = false;                          // --data-dir=none
+  bool noDataDir = false;  // --data-dir=none
   std::optional<std::filesystem::path> dataDir;
   std::optional<int32_t> stringSpace;
-  std::optional<std::filesystem::path> pictures;   // showplot only
+  std::optional<std::filesystem::path> pictures;  // showplot only
   bool help = false;
   bool version = false;
-  std::vector<std::string> programArgs;            // what is left for the program
+  std::vector<std::string> programArgs;  // what is left for the program
 };
 
 struct OptionsError {

@@ -31,9 +31,7 @@ void Printer::flush() {
 bool Printer::print(uint8_t c) {
   if (!ready()) return false;
   switch (c) {
-    case '\r':
-      head_ = 0;
-      break;
+    case '\r': head_ = 0; break;
     case '\n':
       finishLine();  // the head keeps its column, as on a printer
       break;
@@ -64,10 +62,8 @@ void Printer::call(Registers& r) {
       if (lpt1) print(r.ax.lo());
       break;
     case 1:
-    case 2:
-      break;
-    default:
-      return;
+    case 2: break;
+    default: return;
   }
   r.ax.setHi(lpt1 ? status() : static_cast<uint8_t>(printer_status::kTimeOut | printer_status::kIoError));
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,12 +121,13 @@ inline std::string differences(const Picture& expected, const Picture& actual) {
   for (const auto& [at, c] : expected) {
     const auto it = actual.find(at);
     if ((it == actual.end() || it->second != c) && shown++ < kMaxShown) {
-      out << "  want (" << at.first << "," << at.second << ")=" << c << " got "
-          << (it == actual.end() ? 0 : it->second) << "\n";
+      out << "  want (" << at.first << "," << at.second << ")=" << c << " got " << (it == actual.end() ? 0 : it->second)
+          << "\n";
     }
   }
   for (const auto& [at, c] : actual) {
-    if (!expected.count(at) && shown++ < kMaxShown) out << "  extra (" << at.first << "," << at.second << ")=" << c << "\n";
+    if (!expected.count(at) && shown++ < kMaxShown)
+      out << "  extra (" << at.first << "," << at.second << ")=" << c << "\n";
   }
   return out.str();
 }

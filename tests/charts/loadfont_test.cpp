@@ -1,8 +1,9 @@
 // Font files: the record layout, slots, and damaged files.
+#include "charts/loadfont.hpp"
+
 #include <gtest/gtest.h>
 
 #include "charts/drawtext.hpp"
-#include "charts/loadfont.hpp"
 #include "charts_test_support.hpp"
 
 namespace {
@@ -14,9 +15,7 @@ class LoadFontTest : public ChartTest {
  protected:
   void SetUp() override { SetCharSize(12); }
   void write(const std::string& name, const std::string& bytes) { writeFile(dir() / name, bytes); }
-  const std::string& glyph(char c, int16_t slot = 1) {
-    return b().FontTable(static_cast<unsigned char>(c) - 31, slot);
-  }
+  const std::string& glyph(char c, int16_t slot = 1) { return b().FontTable(static_cast<unsigned char>(c) - 31, slot); }
 };
 
 TEST_F(LoadFontTest, RecordsOfTwentyBytesHoldNineteenDataBytes) {
@@ -94,7 +93,7 @@ TEST_F(LoadFontTest, BadFilesEndTheProgramWithAnErrorNamingTheFile) {
 
 TEST_F(LoadFontTest, AShortFileLoadsWhatItHoldsAndWarns) {
   std::vector<std::string> glyphs(95, dot(1, 1));
-  std::string bytes = fontFileBytes(8, glyphs, 10);  // only the glyphs of codes 32 .. 41
+  std::string bytes = fontFileBytes(8, glyphs, 10);                // only the glyphs of codes 32 .. 41
   bytes += std::string{'\x05', gridPoint(2, 2), gridPoint(3, 3)};  // code 42: 3 of its 8 bytes
   write("SHORT.GFN", bytes);
   fillFont(dot(9, 9));  // what was in the slot before
@@ -114,10 +113,21 @@ TEST(FontFileParser, TheHeaderIsReadAsTextInputReadsANumber) {
     std::string header;
     int recordLength;  // 0: refused
   } cases[] = {
-      {"20\r\n", 20},   {"20,x", 20},      {"20 junk", 20},  {"  \r\n 20\r\n", 20}, {"20", 20},
-      {"+20\r\n", 20},  {"2E1\r\n", 20},   {"20.5\r\n", 20},  // halves to even
-      {"21.5\r\n", 22}, {"1\r\n", 1},      {"32767\r\n", 32767}, {"32767.6\r\n", 0},
-      {"\x1a" "20\r\n", 0},  // a Ctrl-Z ends the text before the number
+      {"20\r\n", 20},
+      {"20,x", 20},
+      {"20 junk", 20},
+      {"  \r\n 20\r\n", 20},
+      {"20", 20},
+      {"+20\r\n", 20},
+      {"2E1\r\n", 20},
+      {"20.5\r\n", 20},  // halves to even
+      {"21.5\r\n", 22},
+      {"1\r\n", 1},
+      {"32767\r\n", 32767},
+      {"32767.6\r\n", 0},
+      {"\x1a"
+       "20\r\n",
+       0},  // a Ctrl-Z ends the text before the number
       {"0x14\r\n", 0},
       {"20\x1a", 20},
   };

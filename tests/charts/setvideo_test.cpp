@@ -1,7 +1,8 @@
 // Video set-up against every adapter profile of the emulated PC.
+#include "charts/setvideo.hpp"
+
 #include <gtest/gtest.h>
 
-#include "charts/setvideo.hpp"
 #include "charts_test_support.hpp"
 
 namespace {
@@ -12,7 +13,8 @@ using namespace charts_test;
 std::string textRow(pc::Machine& m, int row) {
   std::string s;
   for (int col = 0; col < 80; ++col) {
-    s.push_back(static_cast<char>(m.memory().read8(m.textPageAddress(0) + static_cast<uint32_t>((row * 80 + col) * 2))));
+    s.push_back(
+        static_cast<char>(m.memory().read8(m.textPageAddress(0) + static_cast<uint32_t>((row * 80 + col) * 2))));
   }
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
@@ -22,9 +24,9 @@ TEST(DetectAdapter, YieldsTheCodeOfEveryProfile) {
     pc::AdapterKind adapter;
     int16_t code, memory;
   } cases[] = {
-      {pc::AdapterKind::Mda, 3, 0},    {pc::AdapterKind::Hercules, 2, 0}, {pc::AdapterKind::Cga, 4, 0},
-      {pc::AdapterKind::EgaMono, 1, 4}, {pc::AdapterKind::Ega, 5, 4},     {pc::AdapterKind::VgaMono, 7, 0},
-      {pc::AdapterKind::Vga, 8, 0},    {pc::AdapterKind::Mcga, 4, 0},
+      {pc::AdapterKind::Mda, 3, 0},     {pc::AdapterKind::Hercules, 2, 0}, {pc::AdapterKind::Cga, 4, 0},
+      {pc::AdapterKind::EgaMono, 1, 4}, {pc::AdapterKind::Ega, 5, 4},      {pc::AdapterKind::VgaMono, 7, 0},
+      {pc::AdapterKind::Vga, 8, 0},     {pc::AdapterKind::Mcga, 4, 0},
   };
   for (const auto& c : cases) {
     Rig rig(configFor(c.adapter));

@@ -20,8 +20,10 @@ TEST_F(Quadrilateral, MonochromeScreensGetABlackFaceWithAWhiteOutline) {
     int16_t code;
     int16_t edgeInFill;
   } cases[] = {
-      {pc::AdapterKind::Vga, 6, 0},       {pc::AdapterKind::Vga, 6, -1},
-      {pc::AdapterKind::Hercules, 2, 0},  {pc::AdapterKind::Hercules, 2, -1},
+      {pc::AdapterKind::Vga, 6, 0},
+      {pc::AdapterKind::Vga, 6, -1},
+      {pc::AdapterKind::Hercules, 2, 0},
+      {pc::AdapterKind::Hercules, 2, -1},
   };
   for (const auto& c : cases) {
     boot(c.adapter, c.code);
@@ -101,7 +103,6 @@ void wall(int x1, int x2, int colour) { gfx().filledBox(pt(x1, 0), pt(x2, 479), 
 class Trace : public ChartTest {
  protected:
   void SetUp() override { boot(pc::AdapterKind::Vga, 8); }
-
 };
 
 TEST_F(Trace, StopsAtAnOutlineOnlyAfterCrossingBackground) {

@@ -2,11 +2,12 @@
 // routines, drawn on an EGA screen (code 5) in the code font of the test
 // support, where each character is one pixel whose place in its cell says
 // which character it is.
+#include "charts/support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "charts/support.hpp"
 #include "charts_test_support.hpp"
 #include "platform/console/array.hpp"
 
@@ -23,8 +24,8 @@ TEST_F(Support, CharacterCellsAreFourFifthsOfTheSizeOutsideTheFullResolutionMode
   struct Case {
     int16_t mode, size, pixels;
   } cases[] = {
-      {5, 12, 12}, {8, 12, 12}, {2, 12, 12}, {6, 12, 10}, {4, 12, 10}, {9, 12, 10}, {0, 12, 10},
-      {6, 3, 2},   {6, 7, 6},   {6, 8, 6},   {6, 0, 0},   {6, -12, -10},
+      {5, 12, 12}, {8, 12, 12}, {2, 12, 12}, {6, 12, 10}, {4, 12, 10}, {9, 12, 10},
+      {0, 12, 10}, {6, 3, 2},   {6, 7, 6},   {6, 8, 6},   {6, 0, 0},   {6, -12, -10},
   };
   for (const auto& c : cases) {
     b()[VideoMode] = c.mode;
@@ -238,8 +239,8 @@ TEST_F(Labels, LegendBoxesFillTwoColumnsAndRepeatTheTiles) {
 TEST_F(Labels, LegendLinesCycleThroughTheColours) {
   b()[ShowLabels] = -1;
   Array<int16_t> styles(Bounds{0, 2});
-  styles(1) = -1;                               // solid
-  styles(2) = static_cast<int16_t>(0xAAAA);     // every other pixel, from the first
+  styles(1) = -1;                            // solid
+  styles(2) = static_cast<int16_t>(0xAAAA);  // every other pixel, from the first
   const auto labels = labelArray({"Lines", "A", "B", "C", "D", "E"});
   struct Case {
     int16_t colourCount;

@@ -27,14 +27,11 @@ TEST_F(Text, StrokesThickenWithTheScaleTheLargeFlagAndHeavyText) {
     int16_t heavy;
     int extra;  // pixels added to the 1-pixel stroke
   } cases[] = {
-      {1.0, 0, 0},   // floor(0.9)
-      {1.5, 0, 2},   // floor(1.4) + the large flag's floor(1.5) \ 10 + 1
-      {1.0, -1, 1},  // HeavyText: floor(1.0) \ 3 + 1
-      {1.4, 0, 1},   // below the large flag
-      {1.45, 0, 2},
-      {3.0, 0, 3},
-      {3.0, -1, 5},
-      {0.0, 0, 0},   // scales below 0.001 draw at 1.0
+      {1.0, 0, 0},                                           // floor(0.9)
+      {1.5, 0, 2},                                           // floor(1.4) + the large flag's floor(1.5) \ 10 + 1
+      {1.0, -1, 1},                                          // HeavyText: floor(1.0) \ 3 + 1
+      {1.4, 0, 1},                                           // below the large flag
+      {1.45, 0, 2}, {3.0, 0, 3}, {3.0, -1, 5}, {0.0, 0, 0},  // scales below 0.001 draw at 1.0
       {-2.0, 0, 0},
   };
   for (const auto& c : cases) {
@@ -171,9 +168,8 @@ TEST_F(Text, RotatedTextIsSmallerOutsideTheFullResolutionModes) {
     bool rotated;
     int barEnd;
   } cases[] = {
-      {pc::AdapterKind::Vga, 5, true, 10},  {pc::AdapterKind::Vga, 8, true, 10},
-      {pc::AdapterKind::Vga, 6, true, 7},   {pc::AdapterKind::Vga, 4, true, 7},
-      {pc::AdapterKind::Vga, 6, false, 10},  // DrawText keeps the full scale
+      {pc::AdapterKind::Vga, 5, true, 10}, {pc::AdapterKind::Vga, 8, true, 10},  {pc::AdapterKind::Vga, 6, true, 7},
+      {pc::AdapterKind::Vga, 4, true, 7},  {pc::AdapterKind::Vga, 6, false, 10},  // DrawText keeps the full scale
   };
   for (const auto& c : cases) {
     boot(c.adapter, c.code);

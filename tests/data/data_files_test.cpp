@@ -237,7 +237,8 @@ std::optional<FontFile> readFontFile(const char* name) {
     EXPECT_EQ(n % 2, 0u) << name << ": glyph " << code << " has half a stroke";
     if (n > length - 1) return std::nullopt;
     EXPECT_TRUE(std::all_of(file.begin() + static_cast<std::ptrdiff_t>(start + 1 + n),
-                            file.begin() + static_cast<std::ptrdiff_t>(start + length), [](uint8_t b) { return b == 0; }))
+                            file.begin() + static_cast<std::ptrdiff_t>(start + length),
+                            [](uint8_t b) { return b == 0; }))
         << name << ": glyph " << code << " has bytes in its padding";
     std::vector<FontStroke> strokes;
     for (size_t j = 0; j + 1 < n; j += 2) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +14,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace data_test {
 

@@ -102,24 +102,20 @@ TEST(ScreenSource, RefusesFaultsWithTheirLineAndColumn) {
       {"a row one cell short",
        [](auto& l) { l[kFirstPictureLine + 1] = "|" + std::string(scrgen::kColumns - 1, ' ') + "|"; },
        kFirstPictureLine + 2, 81, "picture row is 79 characters wide; a screen row has 80"},
-      {"a row without its closing bar",
-       [](auto& l) { l[kFirstPictureLine - 1].pop_back(); }, kFirstPictureLine, 82, "must end with '|'"},
+      {"a row without its closing bar", [](auto& l) { l[kFirstPictureLine - 1].pop_back(); }, kFirstPictureLine, 82,
+       "must end with '|'"},
       {"24 picture rows", [](auto& l) { l.erase(l.begin() + kFirstPictureLine); }, kColoursHeaderLine - 1, 1,
        "the picture map has 24 rows; a screen has 25"},
-      {"26 picture rows",
-       [](auto& l) { l.insert(l.begin() + kColoursHeaderLine - 1, l[kFirstPictureLine - 1]); },
+      {"26 picture rows", [](auto& l) { l.insert(l.begin() + kColoursHeaderLine - 1, l[kFirstPictureLine - 1]); },
        kColoursHeaderLine, 1, "more than 25 picture rows"},
       {"a character code page 437 lacks",
-       [](auto& l) { l[kFirstPictureLine - 1] = withCell(l[kFirstPictureLine - 1], 10, "\u20AC"); },
-       kFirstPictureLine, 11, "U+20AC has no code in code page 437"},
-      {"a tab in the picture",
-       [](auto& l) { l[kFirstPictureLine + 2] = withCell(l[kFirstPictureLine + 2], 5, "\t"); },
+       [](auto& l) { l[kFirstPictureLine - 1] = withCell(l[kFirstPictureLine - 1], 10, "\u20AC"); }, kFirstPictureLine,
+       11, "U+20AC has no code in code page 437"},
+      {"a tab in the picture", [](auto& l) { l[kFirstPictureLine + 2] = withCell(l[kFirstPictureLine + 2], 5, "\t"); },
        kFirstPictureLine + 3, 6, "U+0009 has no code in code page 437"},
-      {"malformed UTF-8",
-       [](auto& l) { l[kFirstPictureLine - 1] = withCell(l[kFirstPictureLine - 1], 3, "\xFF"); },
+      {"malformed UTF-8", [](auto& l) { l[kFirstPictureLine - 1] = withCell(l[kFirstPictureLine - 1], 3, "\xFF"); },
        kFirstPictureLine, 4, "malformed UTF-8"},
-      {"a colour letter not in the legend",
-       [](auto& l) { l[kFirstColourLine][5] = 'Q'; }, kFirstColourLine + 1, 6,
+      {"a colour letter not in the legend", [](auto& l) { l[kFirstColourLine][5] = 'Q'; }, kFirstColourLine + 1, 6,
        "colour letter 'Q' is not in the legend"},
       {"a legend letter given twice", [](auto& l) { l[3] = "A=1E"; }, 4, 1, "legend letter 'A' is defined twice"},
       {"a legend entry with one hex digit", [](auto& l) { l[3] = "B=1"; }, 4, 2, "two hex digits"},
@@ -189,19 +185,18 @@ struct FontFault {
 
 TEST(FontSource, RefusesFaultsWithTheirLineAndColumn) {
   const std::vector<FontFault> faults{
-      {"a glyph out of order", [](auto& l) { l[static_cast<size_t>(charLine(34) - 1)] = "char 35 #"; },
-       charLine(34), 6, "glyph 34 comes next, not 35"},
-      {"a glyph shown as another character",
-       [](auto& l) { l[static_cast<size_t>(charLine(65) - 1)] = "char 65 B"; }, charLine(65), 9,
-       "glyph 65 is shown as \"A\""},
+      {"a glyph out of order", [](auto& l) { l[static_cast<size_t>(charLine(34) - 1)] = "char 35 #"; }, charLine(34), 6,
+       "glyph 34 comes next, not 35"},
+      {"a glyph shown as another character", [](auto& l) { l[static_cast<size_t>(charLine(65) - 1)] = "char 65 B"; },
+       charLine(65), 9, "glyph 65 is shown as \"A\""},
       {"a cell that is neither '.' nor '#'", [](auto& l) { gridRow(l, 33, 4)[6] = 'x'; }, charLine(33) + 5, 7,
        "a grid cell is '.' or '#', not 'x'"},
       {"a grid row of 15 cells", [](auto& l) { gridRow(l, 40, 0).pop_back(); }, charLine(40) + 1, 16,
        "a grid row has 16 cells; this one has 15"},
       {"a comment glued to the grid", [](auto& l) { gridRow(l, 40, 2) += "x"; }, charLine(40) + 3, 17,
        "a comment after it starts with a blank"},
-      {"a glyph missing at the end", [](auto& l) { l.resize(l.size() - kLinesPerGlyph); },
-       charLine(gfngen::kLastCode), 1, "the font has 94 glyphs"},
+      {"a glyph missing at the end", [](auto& l) { l.resize(l.size() - kLinesPerGlyph); }, charLine(gfngen::kLastCode),
+       1, "the font has 94 glyphs"},
       {"a glyph cut short", [](auto& l) { l.resize(l.size() - 3); }, charLine(gfngen::kLastCode) + 14, 1,
        "glyph 126 has 13 grid rows"},
       {"no record length", [](auto& l) { l[0] = "; none"; }, charLine(32), 1, "record-length must come before"},
@@ -227,7 +222,7 @@ TEST(FontSource, RefusesFaultsWithTheirLineAndColumn) {
 // A glyph that needs more bytes than a record holds is refused at its own
 // "char" line; one that fits exactly is written.
 TEST(FontSource, RefusesAGlyphTooLargeForItsRecord) {
-  std::vector<std::string> lines = fontLines(7);  // 6 glyph bytes: three strokes
+  std::vector<std::string> lines = fontLines(7);             // 6 glyph bytes: three strokes
   for (int row : {1, 3}) gridRow(lines, 'E', row)[0] = '#';  // with the dot on row 13, three
   const auto fits = gfngen::parseFontSource(joinLines(lines));
   ASSERT_TRUE(std::holds_alternative<gfngen::FontSource>(fits));
@@ -252,7 +247,8 @@ TEST(FontSource, WritesTheHeaderAndOneRecordPerGlyph) {
   ASSERT_TRUE(std::holds_alternative<std::vector<uint8_t>>(encoded));
   const std::vector<uint8_t>& file = std::get<std::vector<uint8_t>>(encoded);
   ASSERT_EQ(file.size(), 8u * 96u);
-  EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 8), (std::vector<uint8_t>{'8', '\r', '\n', 0, 0, 0, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 8),
+            (std::vector<uint8_t>{'8', '\r', '\n', 0, 0, 0, 0, 0}));
   EXPECT_EQ(file[8], 0) << "the space is empty";
   // '!' (code 33): a dot on row 13, column 33 mod 8 = 1.
   const uint8_t point = 13 * 16 + 1;

@@ -19,7 +19,7 @@ using menus_test::runs;
 using menus_test::text;
 using menus_test::viewOf;
 
-const std::vector<std::string> kItems = {"Worksheet", "Range", "Copy", "Move", "File",
+const std::vector<std::string> kItems = {"Worksheet", "Range", "Copy", "Move",   "File",
                                          "Print",     "Graph", "Data", "System", "Quit"};
 const std::vector<std::string> kPrompts = {
     "Global, Insert, Delete, Column, Erase, Titles, Window, Status, Page",
@@ -60,20 +60,23 @@ TEST(TwoLineMenu, ShowsTheCommandsSideBySideWithTheHighlightedOnesDescriptionBel
   // The ten items, 50 characters in all, fit on one page: Worksheet with
   // its blanks takes columns 1-11, Range starts at column 12. Bright white
   // on black, the highlight black on white, the description green on black.
-  const std::string row1 = " Worksheet  Range  Copy  Move  File  Print  Graph  Data  System  Quit " + std::string(10, ' ');
+  const std::string row1 =
+      " Worksheet  Range  Copy  Move  File  Print  Graph  Data  System  Quit " + std::string(10, ' ');
   const pc::TextView first = viewOf(frames[0]);
   EXPECT_EQ(text(first, 1, 1, 80), row1);
   EXPECT_EQ(attrs(first, 1, 1, 80), runs({{0x70, 11}, {0x0f, 69}}));
   const std::string prompt1 = " " + kPrompts[0] + " ";
   EXPECT_EQ(text(first, 2, 1, 80), pad(prompt1, 80));
-  EXPECT_EQ(attrs(first, 2, 1, 80), runs({{0x02, static_cast<int>(prompt1.size())}, {0x07, 80 - static_cast<int>(prompt1.size())}}));
+  EXPECT_EQ(attrs(first, 2, 1, 80),
+            runs({{0x02, static_cast<int>(prompt1.size())}, {0x07, 80 - static_cast<int>(prompt1.size())}}));
 
   const pc::TextView second = viewOf(frames.back());
   EXPECT_EQ(text(second, 1, 1, 80), row1);
   EXPECT_EQ(attrs(second, 1, 1, 80), runs({{0x0f, 11}, {0x70, 7}, {0x0f, 62}}));
   const std::string prompt2 = " " + kPrompts[1] + " ";
   EXPECT_EQ(text(second, 2, 1, 80), pad(prompt2, 80));
-  EXPECT_EQ(attrs(second, 2, 1, 80), runs({{0x02, static_cast<int>(prompt2.size())}, {0x07, 80 - static_cast<int>(prompt2.size())}}));
+  EXPECT_EQ(attrs(second, 2, 1, 80),
+            runs({{0x02, static_cast<int>(prompt2.size())}, {0x07, 80 - static_cast<int>(prompt2.size())}}));
 }
 
 struct KeyCase {
@@ -85,17 +88,17 @@ TEST(TwoLineMenu, KeysWrapAtTheEndsSearchByLetterAndEscapeChoosesNothing) {
   const KeyCase cases[] = {
       {"{Enter}", 1},
       {"{Esc}", 0},
-      {"{Left}{Enter}", 10},           // from the first item to the last
-      {"{End}{Right}{Enter}", 1},      // and back
+      {"{Left}{Enter}", 10},       // from the first item to the last
+      {"{End}{Right}{Enter}", 1},  // and back
       {"{Right}{Right}{Left}{Enter}", 2},
       {"{End}{Home}{Enter}", 1},
-      {"c{Enter}", 3},                 // Copy
-      {"cc{Enter}", 3},                // no other item starts with C
+      {"c{Enter}", 3},   // Copy
+      {"cc{Enter}", 3},  // no other item starts with C
       {"C{Enter}", 3},
-      {"pg{Enter}", 7},                // Print, then Graph
-      {"{End}w{Enter}", 1},            // the search wraps round
+      {"pg{Enter}", 7},      // Print, then Graph
+      {"{End}w{Enter}", 1},  // the search wraps round
       {"x{Enter}", 1},
-      {"{F1}{Up}{Enter}", 1},          // other extended keys are ignored
+      {"{F1}{Up}{Enter}", 1},  // other extended keys are ignored
       {"{Right}{Esc}", 0},
   };
   for (const KeyCase& c : cases) {

@@ -44,14 +44,16 @@ TEST(MessageBox, WrapsAtTheLastBlankWithinTheWidthAndLosesNoCharacter) {
         "select.  Pressing ESCape will pop off previously displayed screens."}},
       // The blank a line is broken at is dropped, a second blank of a
       // double space stays at the end of the line.
-      {kCannotDisplay, 27, {"Cannot display information.", "Missing file ``About.Scr'' ", "Press any key to continue."}},
+      {kCannotDisplay,
+       27,
+       {"Cannot display information.", "Missing file ``About.Scr'' ", "Press any key to continue."}},
       {"Missing file``ZSDemo.Scr''", 27, {"Missing file``ZSDemo.Scr''"}},
       {"short", 20, {"short"}},
-      {"aaa bbb", 7, {"aaa bbb"}},          // a rest of exactly the width is the last line
-      {"aaa bbbb", 7, {"aaa", "bbbb"}},     // a rest of width + 1 breaks at its last blank
-      {"aaaaaaa b", 7, {"aaaaaaa", "b"}},   // ... also when that blank is the last character of the width + 1
+      {"aaa bbb", 7, {"aaa bbb"}},                    // a rest of exactly the width is the last line
+      {"aaa bbbb", 7, {"aaa", "bbbb"}},               // a rest of width + 1 breaks at its last blank
+      {"aaaaaaa b", 7, {"aaaaaaa", "b"}},             // ... also when that blank is the last character of the width + 1
       {"   lead   blanks", 6, {"lead  ", "blanks"}},  // leading blanks go, inner ones may end a line
-      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},  // a word longer than the width is broken inside it
+      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},      // a word longer than the width is broken inside it
       {"ab abcdefghij c", 4, {"ab", "abcd", "efgh", "ij c"}},
   };
   for (const WrapCase& c : cases) {
@@ -71,7 +73,8 @@ TEST(MessageBox, TheHelpBoxSpansColumnsFourTo77WithItsShadowBeside) {
   EXPECT_EQ(text(v, 2, 4, 77), "╔" + repeat("═", 72) + "╗");
   EXPECT_EQ(text(v, 3, 4, 77),
             "║ " + pad("Use the UP/DOWN arrow keys to highlight a selection and press ENTER to", 71) + "║");
-  EXPECT_EQ(text(v, 4, 4, 77), "║ " + pad("select.  Pressing ESCape will pop off previously displayed screens.", 71) + "║");
+  EXPECT_EQ(text(v, 4, 4, 77),
+            "║ " + pad("select.  Pressing ESCape will pop off previously displayed screens.", 71) + "║");
   EXPECT_EQ(text(v, 5, 4, 77), "╚" + repeat("═", 72) + "╝");
   EXPECT_EQ(attrs(v, 2, 4, 77), runs({{kFrame, 74}}));
   EXPECT_EQ(attrs(v, 3, 4, 77), runs({{kFrame, 2}, {kText, 70}, {kFrame, 2}}));

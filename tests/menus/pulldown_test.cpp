@@ -101,8 +101,7 @@ TEST(PullDownMenu, DrawsTheBarAndTheOpenMenuWithDisabledItemsSeparatorsAndShadow
     if (i == 1) {
       EXPECT_EQ(attrs(v, row, 4, 22), runs({{kFrame, 1}, {kHighlight, 17}, {kFrame, 1}}));
     } else {
-      EXPECT_EQ(attrs(v, row, 4, 22),
-                runs({{kFrame, 2}, {off ? kDisabled : kItem, length}, {kFrame, 17 - length}}));
+      EXPECT_EQ(attrs(v, row, 4, 22), runs({{kFrame, 2}, {off ? kDisabled : kItem, length}, {kFrame, 17 - length}}));
     }
   }
   EXPECT_EQ(text(v, 19, 4, 22), "└" + repeat("─", 17) + "┘");
@@ -137,10 +136,10 @@ TEST(PullDownMenu, TheHighlightSkipsSeparatorsAndDisabledItemsAndWrapsAcrossItem
       {1, 1, "s{Enter}", 1, 1, kEnterKey},   // every Save is disabled
       {1, 4, "{Enter}", 1, 1, kEnterKey},    // a disabled choice gives way to the first one that can be chosen
       {6, 3, "{Enter}", 6, 1, kEnterKey},
-      {3, 1, "{Enter}", 3, 3, kEnterKey},    // View's first two items are disabled
+      {3, 1, "{Enter}", 3, 3, kEnterKey},  // View's first two items are disabled
       {6, 1, "{End}{Enter}", 6, 10, kEnterKey},
       {6, 1, "{Up}{Enter}", 6, 10, kEnterKey},
-      {6, 1, "t{Enter}", 6, 9, kEnterKey},   // "  Trace On" starts with a blank
+      {6, 1, "t{Enter}", 6, 9, kEnterKey},  // "  Trace On" starts with a blank
       {1, 1, "{Right}{Enter}", 2, 4, kEnterKey},
       {2, 4, "{Down}{Enter}", 2, 7, kEnterKey},
       {2, 4, "u{Enter}", 2, 4, kEnterKey},
@@ -197,10 +196,10 @@ TEST(PullDownMenu, ReleasingAltChoosesTheItemFoundWithAltAndALetter) {
       {"{Alt down}s{Alt up}", 2, kEnterKey},
       {"{Alt down}ss{Alt up}", 3, kEnterKey},
       {"{Alt down}sss{Alt up}", 5, kEnterKey},
-      {"{Alt+S}", 2, kEnterKey},                      // Alt for one key only
-      {"{Alt down}p{Alt up}{Esc}", 1, kEscapeKey},  // "print" is stored in lower case
+      {"{Alt+S}", 2, kEnterKey},                         // Alt for one key only
+      {"{Alt down}p{Alt up}{Esc}", 1, kEscapeKey},       // "print" is stored in lower case
       {"{Alt down}{Down}{Alt up}{Esc}", 1, kEscapeKey},  // Alt and an arrow is no key at all
-      {"s{Esc}", 2, kEscapeKey},                    // without Alt a letter only moves the highlight
+      {"s{Esc}", 2, kEscapeKey},                         // without Alt a letter only moves the highlight
   };
   for (const AltCase& c : cases) {
     SCOPED_TRACE(c.script);
@@ -231,8 +230,7 @@ TEST(PullDownMenu, AltWithACursorKeyTabOrF11FindsNoItem) {
     EXPECT_EQ(bar.choice, 1);
   }
   const AltCase found[] = {
-      {"{Alt down}f{Alt up}", 2, kEnterKey},
-      {"{Alt+1}", 11, kEnterKey},  // Alt and a digit
+      {"{Alt down}f{Alt up}", 2, kEnterKey}, {"{Alt+1}", 11, kEnterKey},  // Alt and a digit
   };
   for (const AltCase& c : found) {
     SCOPED_TRACE(c.script);

@@ -38,10 +38,9 @@ console::Array<std::string> mainMenu() {
 }
 
 // Twenty items with different first letters, for the scrolling list.
-const std::vector<std::string> kAlphabet = {"Alpha", "Bravo",   "Charlie", "Delta",    "Echo",
-                                            "Foxtrot", "Golf",  "Hotel",   "India",    "Juliett",
-                                            "Kilo",  "Lima",    "Mike",    "November", "Oscar",
-                                            "Papa",  "Quebec",  "Romeo",   "Sierra",   "Tango"};
+const std::vector<std::string> kAlphabet = {"Alpha", "Bravo", "Charlie", "Delta", "Echo",   "Foxtrot", "Golf",
+                                            "Hotel", "India", "Juliett", "Kilo",  "Lima",   "Mike",    "November",
+                                            "Oscar", "Papa",  "Quebec",  "Romeo", "Sierra", "Tango"};
 console::Array<std::string> alphabet() {
   console::Array<std::string> a(console::Bounds{0, 24});  // trailing empty elements are not items
   for (size_t i = 0; i < kAlphabet.size(); ++i) a(static_cast<int32_t>(i + 1)) = kAlphabet[i];
@@ -151,17 +150,17 @@ struct KeyCase {
 TEST(VerticalMenu, KeysMoveTheBarWrapAtTheEndsOfAShortListAndSearchByLetter) {
   const KeyCase cases[] = {
       {"{Enter}", 1},
-      {"{Up}{Enter}", 9},                     // from the first item to the last
-      {"{End}{Down}{Enter}", 1},              // and back
+      {"{Up}{Enter}", 9},         // from the first item to the last
+      {"{End}{Down}{Enter}", 1},  // and back
       {"{Down}{Down}{Up}{Enter}", 2},
-      {"{PgDn}{Enter}", 1},                   // a list that does not scroll has no pages
-      {"c{Enter}", 7},                        // Calculator
-      {"cc{Enter}", 8},                       // Calendar
-      {"ccc{Enter}", 7},                      // round again
-      {"C{Enter}", 7},                        // either case
-      {"ee{Enter}", 9},                       // Editor, then Exit
-      {"q{Enter}", 1},                        // no item starts with q
-      {"{F1}{Right}{Enter}", 1},              // other extended keys do nothing
+      {"{PgDn}{Enter}", 1},       // a list that does not scroll has no pages
+      {"c{Enter}", 7},            // Calculator
+      {"cc{Enter}", 8},           // Calendar
+      {"ccc{Enter}", 7},          // round again
+      {"C{Enter}", 7},            // either case
+      {"ee{Enter}", 9},           // Editor, then Exit
+      {"q{Enter}", 1},            // no item starts with q
+      {"{F1}{Right}{Enter}", 1},  // other extended keys do nothing
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.script);
@@ -251,7 +250,7 @@ TEST(VerticalMenu, ScrollingKeysMoveTheListTheBarAndTheThumb) {
   const ScrollCase cases[] = {
       {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Esc}", 8, 0, 7},
       {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Esc}", 9, 1, 7},  // the bar stays on the bottom row
-      {"{Up}{Esc}", 1, 0, 5},                                             // no wrap in a scrolling list
+      {"{Up}{Esc}", 1, 0, 5},                                              // no wrap in a scrolling list
       {"{End}{Down}{Esc}", 20, 12, 10},
       {"{End}{Up}{Esc}", 19, 12, 10},
       {"{PgDn}{Esc}", 9, 8, 7},

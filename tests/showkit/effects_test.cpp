@@ -175,7 +175,8 @@ TEST(Effects, TilesFlyInFromTheCornerByOneOrFiveCellsOfDistancePerStep) {
     }
     ASSERT_EQ(seen.size(), 40u) << "SpeedSeconds " << speedSeconds;
     for (int tile = 1; tile <= 40; ++tile) {
-      EXPECT_EQ(seen[tile], documentedCorners(tile, speedSeconds)) << "tile " << tile << ", SpeedSeconds " << speedSeconds;
+      EXPECT_EQ(seen[tile], documentedCorners(tile, speedSeconds))
+          << "tile " << tile << ", SpeedSeconds " << speedSeconds;
       EXPECT_EQ(seen[tile].front(), std::make_pair(25, 80)) << "tile " << tile;
     }
   }

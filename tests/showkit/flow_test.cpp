@@ -8,7 +8,6 @@
 // screen before the key took effect. Without one the menus read keys only
 // and every dump shows the screen after the key before it.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,7 +81,8 @@ std::optional<Dump> readDump(const fs::path& file) {
   std::getline(in, line);  // ATTR
   for (int r = 0; r < kRows && std::getline(in, line); ++r) {
     std::vector<uint8_t> row;
-    for (size_t i = 0; i + 1 < line.size(); i += 2) row.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < line.size(); i += 2)
+      row.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
     d.attrs.push_back(row);
   }
   if (d.chars.size() != kRows || d.attrs.size() != kRows) return std::nullopt;
@@ -173,7 +173,8 @@ const std::string kData = "--data-dir='" + kSourceData.string() + "'";
 void expectStartScreenAround(const Dump& d, const Image& img, const std::string& what) {
   for (int r : {1, 19, 20, 21, 22, 23, 24, 25}) {
     for (int c = 1; c <= kColumns; ++c) {
-      ASSERT_EQ(d.charAt(r, c), img.charAt(r, c) == 0 ? ' ' : img.charAt(r, c)) << what << " row " << r << " column " << c;
+      ASSERT_EQ(d.charAt(r, c), img.charAt(r, c) == 0 ? ' ' : img.charAt(r, c))
+          << what << " row " << r << " column " << c;
       ASSERT_EQ(d.attrAt(r, c), img.attrAt(r, c)) << what << " row " << r << " column " << c;
     }
   }
@@ -183,8 +184,15 @@ void expectStartScreenAround(const Dump& d, const Image& img, const std::string&
 // characters, the bar on the chosen item, the shadow; frame, items and bar
 // in the colour table's entries 2, 3 and 5.
 void expectMainMenu(const Dump& d, uint8_t frame, uint8_t text, uint8_t bar, int chosen, const std::string& what) {
-  const char* items[] = {"About Zelvaron Software", "Pull Down Menus", "Lotus Menus", "Editor Demonstration",
-                         "File Browsing", "Spread Sheet Demonstration", "Calculator", "Calendar", "Exit"};
+  const char* items[] = {"About Zelvaron Software",
+                         "Pull Down Menus",
+                         "Lotus Menus",
+                         "Editor Demonstration",
+                         "File Browsing",
+                         "Spread Sheet Demonstration",
+                         "Calculator",
+                         "Calendar",
+                         "Exit"};
   EXPECT_EQ(d.text(7, 26, 30), "\xC9" + std::string(28, '\xCD') + "\xBB") << what;
   EXPECT_EQ(d.text(17, 26, 30), "\xC8" + std::string(28, '\xCD') + "\xBC") << what;
   for (int i = 1; i <= 9; ++i) {
@@ -194,7 +202,8 @@ void expectMainMenu(const Dump& d, uint8_t frame, uint8_t text, uint8_t bar, int
     EXPECT_EQ(d.text(row, 26, 30), "\xBA " + item + "\xBA") << what << " row " << row;
     EXPECT_EQ(d.attrAt(row, 26), frame) << what << " row " << row;
     EXPECT_EQ(d.attrAt(row, 55), frame) << what << " row " << row;
-    for (int c = 28; c <= 54; ++c) EXPECT_EQ(d.attrAt(row, c), i == chosen ? bar : text) << what << " row " << row << " column " << c;
+    for (int c = 28; c <= 54; ++c)
+      EXPECT_EQ(d.attrAt(row, c), i == chosen ? bar : text) << what << " row " << row << " column " << c;
     // Column 27 is a blank between the frame and the item: drawn in the
     // frame colour, it takes the item colour once the bar has left the row,
     // which shows the same.
@@ -239,7 +248,8 @@ TEST_F(Showkit, StartsOnAVgaWithThePressAnyKeyPromptAndTheMainMenuInColour) {
 TEST_F(Showkit, OnACgaItAsksAboutAMonoMonitorAndMTurnsBothScreensMonochrome) {
   const Image start = readImage(kSourceData / "ZSDemo.Scr");
   const Image about = readImage(kSourceData / "About.Scr");
-  const Outcome r = run(kData + " --adapter=cga --no-mouse", "{dump question}M{dump menu}{Enter}{wait 30000}{dump about}{end}");
+  const Outcome r =
+      run(kData + " --adapter=cga --no-mouse", "{dump question}M{dump menu}{Enter}{wait 30000}{dump about}{end}");
   ASSERT_EQ(r.status, 0) << r.err;
   const Dump q = dump("question");
   EXPECT_EQ(q.header, "SCREEN 80x25 mode=3 page=0 cursor=13,48 visible=1 adapter=cga");
@@ -306,8 +316,9 @@ TEST_F(Showkit, EscapeWithNoWindowsRedrawsTheStartScreenAndChangesNothingElse) {
 }
 
 TEST_F(Showkit, TheSyntaxCheckingMarkTogglesAndTheOpenMenuShowsItAtOnce) {
-  const Outcome r = run(kData + " --no-mouse",
-                    " {Down}{Enter}{Right}{End}{dump marked}{Enter}{dump off}{Enter}{dump on}{Esc}{dump menu}{end}");
+  const Outcome r =
+      run(kData + " --no-mouse",
+          " {Down}{Enter}{Right}{End}{dump marked}{Enter}{dump off}{Enter}{dump on}{Esc}{dump menu}{end}");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string item = " Syntax Checking";
   const auto [row, column] = dump("marked").find(item);
@@ -331,7 +342,8 @@ TEST_F(Showkit, APullDownChoiceIsReportedWithItsItemAndMenuNumbers) {
 }
 
 TEST_F(Showkit, EscapeInTheTwoLineMenuPicksChoiceZero) {
-  const Outcome r = run(kData + " --no-mouse", " {Down}{Down}{Enter}{dump menu}{Right}{Esc}{dump picked} {dump back}{end}");
+  const Outcome r =
+      run(kData + " --no-mouse", " {Down}{Down}{Enter}{dump menu}{Right}{Esc}{dump picked} {dump back}{end}");
   ASSERT_EQ(r.status, 0) << r.err;
   const Dump m = dump("menu");
   EXPECT_EQ(m.text(1, 1, 24), " Worksheet  Range  Copy ") << "the two-line menu on rows 1-2";
@@ -387,7 +399,8 @@ TEST_F(Showkit, ExitPutsBackTheDosScreenAndTheCursor) {
 }
 
 TEST_F(Showkit, WithoutItsScreenFilesItSaysSoAndGoesOn) {
-  const Outcome r = run("--data-dir=none --no-mouse", "{dump question} {dump menu}{Enter}{dump about}x{dump back}{End}{Enter}");
+  const Outcome r =
+      run("--data-dir=none --no-mouse", "{dump question} {dump menu}{Enter}{dump about}x{dump back}{End}{Enter}");
   ASSERT_EQ(r.status, 0) << r.err;
   const Dump q = dump("question");
   EXPECT_EQ(q.text(4, 28, 26), "Missing file``ZSDemo.Scr''");
@@ -410,8 +423,9 @@ TEST_F(Showkit, WithoutItsScreenFilesItSaysSoAndGoesOn) {
 TEST_F(Showkit, AScreenFileOfTheWrongSizeOrWithAWrongHeaderIsRefused) {
   const auto write = [&](const std::string& name, uint8_t mark, uint16_t length) {
     std::ofstream out(work() / name, std::ios::binary);
-    const char header[7] = {static_cast<char>(mark), 0, static_cast<char>(0xB8), 0, 0,
-                            static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
+    const char header[7] = {
+        static_cast<char>(mark),       0, static_cast<char>(0xB8), 0, 0, static_cast<char>(length & 0xFF),
+        static_cast<char>(length >> 8)};
     out.write(header, sizeof header);
     out << std::string(length, 'A');
   };

@@ -4,7 +4,6 @@
 #include "showkit/showkit.hpp"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -45,9 +44,7 @@ TEST(ColourTable, ColourDisplaysGetTheColourSetAndEveryOtherTheMonochromeSet) {
   }
 }
 
-std::vector<int16_t> entries(const console::Array<int16_t>& stack) {
-  return {stack(1), stack(2), stack(3), stack(4)};
-}
+std::vector<int16_t> entries(const console::Array<int16_t>& stack) { return {stack(1), stack(2), stack(3), stack(4)}; }
 
 console::Array<int16_t> stackOf(std::vector<int16_t> top) {
   console::Array<int16_t> stack({0, 5});
@@ -77,10 +74,8 @@ TEST(WindowStack, APopTakesTheTopAndDropsItsLaterDuplicates) {
       {{0, 0, 0, 0}, 0, {0, 0, 0, 0}},  // nothing on the screen: the start-up screen is redrawn
       {{1, 1, 0, 0}, 1, {0, 0, 0, 0}},  // the editor run twice goes at once
       {{1, 2, 1, 1}, 1, {2, 0, 0, 0}},  // adjacent duplicates, each examined in turn
-      {{1, 1, 1, 1}, 1, {0, 0, 0, 0}},
-      {{4, 2, 4, 3}, 4, {2, 3, 0, 0}},
-      {{2, 3, 4, 1}, 2, {3, 4, 1, 0}},
-      {{0, 2, 0, 2}, 0, {2, 0, 2, 0}},  // an empty top drops nothing else
+      {{1, 1, 1, 1}, 1, {0, 0, 0, 0}}, {{4, 2, 4, 3}, 4, {2, 3, 0, 0}},
+      {{2, 3, 4, 1}, 2, {3, 4, 1, 0}}, {{0, 2, 0, 2}, 0, {2, 0, 2, 0}},  // an empty top drops nothing else
   };
   for (const auto& c : cases) {
     console::Array<int16_t> stack = stackOf(c.before);
@@ -95,8 +90,7 @@ TEST(SpeedSeconds, TheCurtainsTimeRoundsToWholeSecondsAndSurvivesMidnight) {
     int16_t seconds;
   } cases[] = {
       {43200.0f, 43200.4f, 0}, {43200.0f, 43200.89f, 1}, {43200.0f, 43201.5f, 2}, {43200.0f, 43200.5f, 0},
-      {43200.0f, 43206.4f, 6},
-      {86399.5f, 0.25f, 1},  // the timer passed midnight during the curtain
+      {43200.0f, 43206.4f, 6}, {86399.5f, 0.25f, 1},  // the timer passed midnight during the curtain
       {86399.9f, 86399.9f, 0},
   };
   for (const auto& c : cases) {
@@ -126,8 +120,8 @@ class ImageFiles : public ::testing::Test {
   void write(const std::string& name, size_t dataBytes, uint8_t mark = 0xFD, int statedLength = -1) {
     std::ofstream out(dir_ / name, std::ios::binary);
     const auto length = static_cast<uint16_t>(statedLength < 0 ? dataBytes : static_cast<size_t>(statedLength));
-    const uint8_t header[7] = {mark, 0x00, 0xB8, 0, 0, static_cast<uint8_t>(length & 0xFF),
-                               static_cast<uint8_t>(length >> 8)};
+    const uint8_t header[7] = {
+        mark, 0x00, 0xB8, 0, 0, static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8)};
     out.write(reinterpret_cast<const char*>(header), sizeof header);
     for (size_t i = 0; i < dataBytes; ++i) out.put(static_cast<char>(i & 0xFF));
   }
@@ -191,8 +185,13 @@ TEST(SampleData, ThePullDownMenusHaveTheirItemsDisabledItemsAndCheckMarks) {
     int items;
     std::vector<int> disabled;
   } expected[] = {
-      {"File", 16, {4, 5, 6, 10, 12}}, {"Edit", 10, {1, 2, 3, 5}}, {"View", 11, {1, 2, 8, 9}}, {"Search", 5, {}},
-      {"Run", 7, {}},                  {"Debug", 11, {3, 4, 11}},  {"Calls", 1, {}},
+      {"File", 16, {4, 5, 6, 10, 12}},
+      {"Edit", 10, {1, 2, 3, 5}},
+      {"View", 11, {1, 2, 8, 9}},
+      {"Search", 5, {}},
+      {"Run", 7, {}},
+      {"Debug", 11, {3, 4, 11}},
+      {"Calls", 1, {}},
   };
   for (int m = 1; m <= 7; ++m) {
     const auto& e = expected[m - 1];

@@ -47,8 +47,10 @@ inline headless::HeadlessOptions optionsFor(const std::string& script) {
   o.keepFrames = true;
   if (!script.empty()) {
     auto parsed = headless::parseKeyScript(script, false);
-    if (auto* events = std::get_if<std::vector<headless::ScriptEvent>>(&parsed)) o.script = std::move(*events);
-    else ADD_FAILURE() << "bad key script: " << std::get<headless::ScriptError>(parsed).text();
+    if (auto* events = std::get_if<std::vector<headless::ScriptEvent>>(&parsed))
+      o.script = std::move(*events);
+    else
+      ADD_FAILURE() << "bad key script: " << std::get<headless::ScriptError>(parsed).text();
   }
   return o;
 }
@@ -66,24 +68,30 @@ inline pc::MachineConfig configWith(double speed, pc::AdapterKind adapter = pc::
 class Rig {
  public:
   explicit Rig(const pc::MachineConfig& config, const std::string& script = "")
-      : host(optionsFor(script)), machine(config, host), runtime(machine, console::RuntimeOptions{"SHOWKIT", "", 40'000}) {}
+      : host(optionsFor(script)),
+        machine(config, host),
+        runtime(machine, console::RuntimeOptions{"SHOWKIT", "", 40'000}) {}
 
   headless::HeadlessHost host;
   pc::Machine machine;
   console::Runtime runtime;
 
-  uint32_t cellAddress(int row, int column) { return machine.textPageAddress(0) + static_cast<uint32_t>(at(row, column) * 2); }
+  uint32_t cellAddress(int row, int column) {
+    return machine.textPageAddress(0) + static_cast<uint32_t>(at(row, column) * 2);
+  }
 
   Screen screen() {
     Screen s(kCells);
     for (int r = 1; r <= kRows; ++r) {
-      for (int c = 1; c <= kColumns; ++c) s[at(r, c)] = static_cast<int16_t>(machine.memory().read16(cellAddress(r, c)));
+      for (int c = 1; c <= kColumns; ++c)
+        s[at(r, c)] = static_cast<int16_t>(machine.memory().read16(cellAddress(r, c)));
     }
     return s;
   }
   void put(const Screen& s) {
     for (int r = 1; r <= kRows; ++r) {
-      for (int c = 1; c <= kColumns; ++c) machine.memory().write16(cellAddress(r, c), static_cast<uint16_t>(s[at(r, c)]));
+      for (int c = 1; c <= kColumns; ++c)
+        machine.memory().write16(cellAddress(r, c), static_cast<uint16_t>(s[at(r, c)]));
     }
   }
   const std::vector<headless::Frame>& frames() const { return host.frames(); }
@@ -171,10 +179,10 @@ inline int showEffectOf(const Screen& before, const Screen& image, const Screen&
   }
   if (sameRect(r, Rect{25, 80, 25, 80}) && !inPlace) return 1;  // a tile's corner in the bottom-right cell
   if (!inPlace) return 0;
-  if (sameRect(r, Rect{1, 40, 1, 40})) return 2;     // the clock's hand at 12 o'clock
-  if (sameRect(r, Rect{11, 39, 15, 49})) return 3;   // the spiral's first block
-  if (sameRect(r, Rect{4, 7, 4, 7})) return 4;       // the dissolve's first cell
-  if (sameRect(r, Rect{12, 34, 14, 47})) return 5;   // the box's first size
+  if (sameRect(r, Rect{1, 40, 1, 40})) return 2;    // the clock's hand at 12 o'clock
+  if (sameRect(r, Rect{11, 39, 15, 49})) return 3;  // the spiral's first block
+  if (sameRect(r, Rect{4, 7, 4, 7})) return 4;      // the dissolve's first cell
+  if (sameRect(r, Rect{12, 34, 14, 47})) return 5;  // the box's first size
   return 0;
 }
 
@@ -182,9 +190,7 @@ inline int showEffectOf(const Screen& before, const Screen& image, const Screen&
 // going from `image` back to `saved`.
 inline Screen hideFirstStep(int pair, const Screen& image, const Screen& saved) {
   Screen s = image;
-  const auto blank = [&](int row, int c) {
-    s[at(row, c)] = static_cast<int16_t>((s[at(row, c)] & 0xFF00) | 0x20);
-  };
+  const auto blank = [&](int row, int c) { s[at(row, c)] = static_cast<int16_t>((s[at(row, c)] & 0xFF00) | 0x20); };
   switch (pair) {
     case 1:  // rows 1-25 scrolled up by one
       copyRect(s, image, 1, 1, 24, 80, 2, 1);

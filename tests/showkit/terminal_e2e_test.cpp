@@ -3,9 +3,6 @@
 // the main menu and the about box to the exit, after which the terminal
 // must be as it was (the alternate screen left, line editing and echo on).
 #include <gtest/gtest.h>
-
-#include "tests/support/tmux_pane.hpp"
-
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "tests/support/tmux_pane.hpp"
 
 namespace {
 

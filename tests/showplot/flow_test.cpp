@@ -3,7 +3,6 @@
 // screen shows, the prompts it reports, how it ends, and what it says about
 // bad font files. Screens are read back from the PNG dumps.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,14 +105,15 @@ struct AdapterCase {
 TEST_F(ShowPlotFlow, EveryAdapterGetsItsModeFontAndLayout) {
   writeFonts();
   const AdapterCase cases[] = {
-      {"vga", 640, 480, 16, true, true, 12},      {"vga-mono", 640, 480, 2, true, true, 1},
-      {"ega", 640, 350, 16, true, true, 12},      {"ega-mono", 640, 350, 4, false, true, 3},
-      {"hercules", 720, 348, 2, true, true, 1},   {"cga", 640, 200, 2, true, false, 1},
+      {"vga", 640, 480, 16, true, true, 12},    {"vga-mono", 640, 480, 2, true, true, 1},
+      {"ega", 640, 350, 16, true, true, 12},    {"ega-mono", 640, 350, 4, false, true, 3},
+      {"hercules", 720, 348, 2, true, true, 1}, {"cga", 640, 200, 2, true, false, 1},
       {"mcga", 640, 200, 2, true, false, 1},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir_ / "out");
-    const Outcome r = run(std::string("--adapter=") + c.adapter + " --keys='{Space}{Space}' --dump-dir=out --dump-prompts");
+    const Outcome r =
+        run(std::string("--adapter=") + c.adapter + " --keys='{Space}{Space}' --dump-dir=out --dump-prompts");
     EXPECT_EQ(r.status, 0) << c.adapter << "\n" << r.err;
     EXPECT_EQ(r.err, "") << c.adapter;
     const image::IndexedImage intro = picture("prompt-001");

@@ -1,5 +1,7 @@
 // The demonstration's start-up on every adapter, its title screen's tune,
 // and the key prompts, run in the test's own process on the emulated PC.
+#include "showplot/startup.hpp"
+
 #include <gtest/gtest.h>
 
 #include "charts/support.hpp"
@@ -7,7 +9,6 @@
 #include "showplot/intro.hpp"
 #include "showplot/prompts.hpp"
 #include "showplot/showplot.hpp"
-#include "showplot/startup.hpp"
 #include "tests/charts/charts_test_support.hpp"
 
 namespace {
@@ -25,7 +26,8 @@ std::string textRow(pc::Machine& m, int row) {
   std::string s;
   const int columns = m.bios().columns();
   for (int col = 0; col < columns; ++col) {
-    s.push_back(static_cast<char>(m.memory().read8(m.textPageAddress(0) + static_cast<uint32_t>((row * columns + col) * 2))));
+    s.push_back(
+        static_cast<char>(m.memory().read8(m.textPageAddress(0) + static_cast<uint32_t>((row * columns + col) * 2))));
   }
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
@@ -60,7 +62,7 @@ struct Expected {
 
 TEST_F(ShowPlot, StartUpChoosesTheCodeFontTilesAndModeForEachAdapter) {
   const std::string fourPlane = bytes({0, 255, 99, 156, 0, 255, 150, 105, 0, 255, 153, 102, 0, 255, 105, 150,
-                                       0, 255, 54, 201, 0, 255, 75, 180, 0, 255, 204, 51, 0, 255, 180, 75});
+                                       0, 255, 54, 201, 0, 255, 75,  180, 0, 255, 204, 51,  0, 255, 180, 75});
   const std::string monochrome = bytes({144, 0, 144, 0});
   const std::string cgaColours = bytes({170, 0, 170, 0});
   const Expected cases[] = {
@@ -241,8 +243,8 @@ TEST_F(ShowPlot, TheCalculatingNoticeEndsInTheLastColumnWithoutScrolling) {
     }
     return false;
   };
-  EXPECT_TRUE(inkedCell(25, 47));   // "C"
-  EXPECT_TRUE(inkedCell(25, 80));   // the last "."
+  EXPECT_TRUE(inkedCell(25, 47));  // "C"
+  EXPECT_TRUE(inkedCell(25, 80));  // the last "."
   EXPECT_FALSE(inkedCell(25, 46));
   for (int column = 1; column <= 80; ++column) EXPECT_FALSE(inkedCell(24, column)) << column;
 }

@@ -1,5 +1,7 @@
 // The field editor driven by keys: editing, the filters, the leaving keys,
 // what comes back, the cursor shapes and the screen.
+#include "toolkit/field_editor.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "tests/toolkit/toolkit_test_support.hpp"
-#include "toolkit/field_editor.hpp"
 #include "toolkit/input.hpp"
 
 namespace {
@@ -77,11 +78,12 @@ struct EditCase {
 TEST_F(FieldEditor, EditingKeys) {
   const std::vector<EditCase> cases{
       {"overwrite", "hello", typed("J") + std::vector{kEnter}, 0, 0, "Jello", 5},
-      {"insert pushes the last character out", "abcde", std::vector{kRight, kIns} + typed("X") + std::vector{kEnter}, 0, 0,
-       "aXbcd", 5},
-      {"Ins twice is overwrite again", "abc", std::vector{kIns, kIns} + typed("x") + std::vector{kEnter}, 0, 0, "xbc", 3},
-      {"typing on the last column replaces it and stays", "ab", std::vector{kEnd} + typed("xy") + std::vector{kEnter}, 0,
-       0, "ay", 2},
+      {"insert pushes the last character out", "abcde", std::vector{kRight, kIns} + typed("X") + std::vector{kEnter}, 0,
+       0, "aXbcd", 5},
+      {"Ins twice is overwrite again", "abc", std::vector{kIns, kIns} + typed("x") + std::vector{kEnter}, 0, 0, "xbc",
+       3},
+      {"typing on the last column replaces it and stays", "ab", std::vector{kEnd} + typed("xy") + std::vector{kEnter},
+       0, 0, "ay", 2},
       {"End after two digits", "12   ", std::vector{kEnd} + typed("3") + std::vector{kEnter}, 0, 0, "123  ", 3},
       {"End in a blank field", "     ", std::vector{kRight, kRight, kEnd} + typed("z") + std::vector{kEnter}, 0, 0,
        "z    ", 1},
@@ -90,22 +92,25 @@ TEST_F(FieldEditor, EditingKeys) {
        std::vector{kLeft} + typed("x") + std::vector{kRight, kRight, kRight} + typed("y") + std::vector{kEnter}, 0, 0,
        "xby", 3},
       {"Backspace at the first column does nothing", "abc", std::vector{kBackspace, kEnter}, 0, 0, "abc", 3},
-      {"Backspace deletes left of the cursor", "abc", std::vector{kRight, kBackspace} + typed("z") + std::vector{kEnter},
-       0, 0, "zc ", 2},
+      {"Backspace deletes left of the cursor", "abc",
+       std::vector{kRight, kBackspace} + typed("z") + std::vector{kEnter}, 0, 0, "zc ", 2},
       {"Del in the middle", "abcd", std::vector{kRight, kDel, kEnter}, 0, 0, "acd ", 3},
       {"Del on the last column only blanks it", "abc", std::vector{kEnd, kDel, kEnter}, 0, 0, "ab ", 2},
       {"Alt-C blanks the field", "abc", std::vector{kRight, kAltC, kEnter}, 0, 0, "   ", 0},
-      {"Alt-C puts the cursor on the first column", "abc", std::vector{kRight, kAltC} + typed("q") + std::vector{kEnter},
-       0, 0, "q  ", 1},
+      {"Alt-C puts the cursor on the first column", "abc",
+       std::vector{kRight, kAltC} + typed("q") + std::vector{kEnter}, 0, 0, "q  ", 1},
       {"Alt-R writes the initial text back, the cursor stays", "abc",
        typed("xyz") + std::vector{kAltR} + typed("q") + std::vector{kEnter}, 0, 0, "abq", 3},
       {"numbers only", "       ", typed("1a-E.e+bX9") + std::vector{kEnter}, 1, 0, "1-E.e+9", 7},
       {"numbers only means 1", "  ", typed("ab") + std::vector{kEnter}, -1, 0, "ab", 2},
       {"capitalize shows and types upper case", "abc  ", typed("d") + std::vector{kAltR, kEnter}, 0, 1, "ABC  ", 3},
       {"capitalized typing", "     ", typed("x1y") + std::vector{kEnter}, 0, 1, "X1Y  ", 3},
-      {"a control character is stored", "ab", typed("\x01") + std::vector{kEnter}, 0, 0, "\x01" "b", 2},
-      {"other extended keys are ignored", "ab", std::vector{ext(toolkit::scan::kPgUp), ext(toolkit::scan::kShiftTab), kEnter},
-       0, 0, "ab", 2},
+      {"a control character is stored", "ab", typed("\x01") + std::vector{kEnter}, 0, 0,
+       "\x01"
+       "b",
+       2},
+      {"other extended keys are ignored", "ab",
+       std::vector{ext(toolkit::scan::kPgUp), ext(toolkit::scan::kShiftTab), kEnter}, 0, 0, "ab", 2},
       {"a field without cells", "", typed("abc") + std::vector{kDel, kBackspace, kEnd, kAltC, kEnter}, 0, 0, "", 0},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,9 @@
 // Files and drives through DOS, the printer test, the two waits, and the
 // string and string-array routines.
+#include "toolkit/files_timing.hpp"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -8,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "tests/toolkit/toolkit_test_support.hpp"
-#include "toolkit/files_timing.hpp"
 
 namespace {
 
@@ -114,7 +114,8 @@ TEST_F(Files, DriveReadyAndTheCriticalErrorHandler) {
 }
 
 TEST_F(Files, DosVersion) {
-  for (const auto& [major, minor, expected] : std::array<std::array<int, 3>, 3>{{{3, 30, 330}, {10, 0, 1000}, {6, 22, 622}}}) {
+  for (const auto& [major, minor, expected] :
+       std::array<std::array<int, 3>, 3>{{{3, 30, 330}, {10, 0, 1000}, {6, 22, 622}}}) {
     pc::MachineConfig config = toolkit_test::configFor(pc::AdapterKind::Vga);
     config.dos.versionMajor = static_cast<uint8_t>(major);
     config.dos.versionMinor = static_cast<uint8_t>(minor);
@@ -165,7 +166,7 @@ TEST_F(Files, PauseMicroseconds) {
   // 833 ticks of the 1.193 MHz timer, and a few port accesses around them.
   EXPECT_GE(elapsed, 695u);
   EXPECT_LE(elapsed, 720u);
-  EXPECT_EQ(m.in(pc::port::kSystemControl) & 0x02, 0x02) << "the speaker bit is left alone";
+  EXPECT_EQ(m.in(pc::port::kSystemControl)&0x02, 0x02) << "the speaker bit is left alone";
 
   t = m.now();
   toolkit::PauseMicroseconds(27500);
@@ -181,7 +182,10 @@ TEST_F(Files, PauseMicroseconds) {
 
 TEST(Integers, SmallerAndLarger) {
   const std::array<std::array<int16_t, 4>, 4> cases{{
-      {3, 5, 3, 5}, {5, 3, 3, 5}, {-1, 1, -1, 1}, {-32768, 32767, -32768, 32767},
+      {3, 5, 3, 5},
+      {5, 3, 3, 5},
+      {-1, 1, -1, 1},
+      {-32768, 32767, -32768, 32767},
   }};
   for (const auto& [a, b, smaller, larger] : cases) {
     EXPECT_EQ(toolkit::SmallerInt(a, b), smaller) << a << "," << b;
@@ -213,7 +217,9 @@ TEST(Strings, CountMatches) {
 }
 
 TEST(Strings, StripHighBitsAndReplaceControlChars) {
-  std::string s = "\xC1" "A\xFF\x80";
+  std::string s =
+      "\xC1"
+      "A\xFF\x80";
   toolkit::StripHighBits(s);
   EXPECT_EQ(s, std::string("AA\x7F", 3) + std::string(1, '\0'));
 

@@ -1,12 +1,13 @@
 // The shift state, Num Lock, the BIOS buffer (PeekKey and StuffKeys) and
 // the mouse routines, with and without a driver.
+#include "toolkit/input.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
 #include "tests/toolkit/toolkit_test_support.hpp"
-#include "toolkit/input.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Number texts formatted with pictures.
+#include "toolkit/number_picture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "toolkit/number_picture.hpp"
 
 namespace {
 
@@ -62,14 +62,15 @@ TEST(FormatNumber, Pictures) {
 }
 
 TEST(FormatNumber, PicturesItDoesNotKnowComeBackUnchanged) {
-  for (const char* picture : {"##a##", "Total ###", "#$##", "$###", "*###", "***##", "$$$##", "**$$#", "##+", "+ ##",
-                              "##.##%", "$$##-"}) {
+  for (const char* picture :
+       {"##a##", "Total ###", "#$##", "$###", "*###", "***##", "$$$##", "**$$#", "##+", "+ ##", "##.##%", "$$##-"}) {
     EXPECT_EQ(format(" 12.5", picture), picture) << '"' << picture << '"';
   }
 }
 
 TEST(FormatNumber, TheResultAlwaysHasThePicturesLength) {
-  for (const char* number : {" 0", "-0", " 99999999", " 1.234568E+07", "-1.5D-30", "", "-", "x", " 1e+99", " .", " 9.9E"}) {
+  for (const char* number :
+       {" 0", "-0", " 99999999", " 1.234568E+07", "-1.5D-30", "", "-", "x", " 1e+99", " .", " 9.9E"}) {
     for (const char* picture : {"#", "##.##", "$$#,###.##", "**$##", "+.###", ".", ",", "+"}) {
       EXPECT_EQ(format(number, picture).size(), std::string(picture).size()) << '"' << number << "\" / \"" << picture;
     }

@@ -1,16 +1,17 @@
 // Screen rectangles: save and restore, image copies, paint, clear, scroll,
 // box frames, the line end, the monochrome conversion, and the calls that
 // are rejected.
+#include "toolkit/regions.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pc/pacing.hpp"
 #include "tests/toolkit/toolkit_test_support.hpp"
-#include "toolkit/regions.hpp"
 #include "toolkit/screen_output.hpp"
 #include "toolkit/video_detect.hpp"
 
@@ -31,8 +32,8 @@ TEST(RegionCells, HeightTimesWidthFromTheLowBytes) {
       {1, 1, 25, 80, 2000},
       {4, 4, 4, 4, 1},
       {10, 1, 12, 10, 30},
-      {1, 1, 256, 1, 0},   // 256 rows count as 0
-      {5, 1, 3, 1, 255},   // an inverted rectangle: -1 rows is FFh
+      {1, 1, 256, 1, 0},  // 256 rows count as 0
+      {5, 1, 3, 1, 255},  // an inverted rectangle: -1 rows is FFh
   }};
   for (const auto& c : cases) {
     EXPECT_EQ(toolkit::RegionCells(c.top, c.left, c.bottom, c.right), c.cells)
@@ -278,7 +279,13 @@ struct MonoCase {
 
 TEST(MakeMonoImage, WhiteOnBlackUnlessTheForegroundIsBlack) {
   const std::array<MonoCase, 7> cases{{
-      {0x1F, 0x0F}, {0x9E, 0x8F}, {0x70, 0x70}, {0x30, 0x30}, {0x07, 0x07}, {0x4C, 0x0F}, {0xF1, 0x87},
+      {0x1F, 0x0F},
+      {0x9E, 0x8F},
+      {0x70, 0x70},
+      {0x30, 0x30},
+      {0x07, 0x07},
+      {0x4C, 0x0F},
+      {0xF1, 0x87},
   }};
   std::vector<int16_t> buffer;
   for (const auto& c : cases) buffer.push_back(static_cast<int16_t>(c.attribute << 8 | 'q'));
@@ -303,16 +310,16 @@ TEST_F(Regions, RejectedCallsWriteNothing) {
   const auto smallBefore = small;
   std::vector<int16_t> big(70000, 0x0741);
 
-  toolkit::SaveRegion(1, 1, 2, 5, small);          // ten cells into nine
+  toolkit::SaveRegion(1, 1, 2, 5, small);  // ten cells into nine
   toolkit::SaveRegionPage(1, 1, 2, 5, small, 0);
   toolkit::SaveRegionBase(1, 1, 2, 5, small);
   toolkit::RestoreRegion(1, 1, 2, 5, small);
   toolkit::RestoreRegionPage(1, 1, 2, 5, small, 0);
   toolkit::RestoreRegionBase(1, 1, 2, 5, small);
-  toolkit::RestoreRegion(5, 1, 4, 5, big);         // bottom above top
-  toolkit::RestoreRegion(1, 5, 2, 4, big);         // right left of left
-  toolkit::RestoreRegion(1, 1, 256, 1, big);       // 256 rows
-  toolkit::RestoreRegion(1, 1, 1, 256, big);       // 256 columns
+  toolkit::RestoreRegion(5, 1, 4, 5, big);                                            // bottom above top
+  toolkit::RestoreRegion(1, 5, 2, 4, big);                                            // right left of left
+  toolkit::RestoreRegion(1, 1, 256, 1, big);                                          // 256 rows
+  toolkit::RestoreRegion(1, 1, 1, 256, big);                                          // 256 columns
   toolkit::ShowImageRegion(1, 1, 2, 5, 80, std::span<const int16_t>(big).first(84));  // needs 85
   toolkit::ShowImageRegion(1, 1, 2, 5, -1, big);
   toolkit::PaintRegion(3, 1, 2, 1, 0x11);

@@ -1,6 +1,8 @@
 // Text straight into video memory: the cursor routines and their page and
 // base variants, PrintAt's monitor codes, the array printers, reading the
 // screen back, and the attribute conversions.
+#include "toolkit/screen_output.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +11,6 @@
 
 #include "tests/toolkit/toolkit_test_support.hpp"
 #include "toolkit/input.hpp"
-#include "toolkit/screen_output.hpp"
 #include "toolkit/toolkit_state.hpp"
 #include "toolkit/video_detect.hpp"
 
@@ -172,12 +173,26 @@ TEST_F(ScreenOutput, PrintArrayShowsAWindowOfEachElement) {
   const std::vector<std::string> items{"alpha", "be", "", "unused"};
   const std::string old = hexRepeat(0x07, 8);
   const std::vector<ArrayCase> cases{
-      {"from the first character", 1, 6, 0x1E, {"alpha   ", "be      ", "        "},
+      {"from the first character",
+       1,
+       6,
+       0x1E,
+       {"alpha   ", "be      ", "        "},
        {hexRepeat(0x1E, 6) + "0707", hexRepeat(0x1E, 6) + "0707", hexRepeat(0x1E, 6) + "0707"}},
-      {"from the third character", 3, 4, 0x2F, {"pha     ", "        ", "        "},
-       {hexRepeat(0x2F, 4) + hexRepeat(7, 4), hexRepeat(0x2F, 4) + hexRepeat(7, 4), hexRepeat(0x2F, 4) + hexRepeat(7, 4)}},
-      {"past every element's end", 9, 3, 0x30, {"        ", "        ", "        "},
-       {hexRepeat(0x30, 3) + hexRepeat(7, 5), hexRepeat(0x30, 3) + hexRepeat(7, 5), hexRepeat(0x30, 3) + hexRepeat(7, 5)}},
+      {"from the third character",
+       3,
+       4,
+       0x2F,
+       {"pha     ", "        ", "        "},
+       {hexRepeat(0x2F, 4) + hexRepeat(7, 4), hexRepeat(0x2F, 4) + hexRepeat(7, 4),
+        hexRepeat(0x2F, 4) + hexRepeat(7, 4)}},
+      {"past every element's end",
+       9,
+       3,
+       0x30,
+       {"        ", "        ", "        "},
+       {hexRepeat(0x30, 3) + hexRepeat(7, 5), hexRepeat(0x30, 3) + hexRepeat(7, 5),
+        hexRepeat(0x30, 3) + hexRepeat(7, 5)}},
       {"characters only, blanks too", 2, 8, -1, {"lpha    ", "e       ", "        "}, {old, old, old}},
   };
   for (const auto& c : cases) {
@@ -225,11 +240,11 @@ TEST_F(ScreenOutput, ArrayPrintersRejectWhatTheyCannotPrint) {
   rig().setCursor(1, 1);
   const auto before = rig().pageBytes();
   const std::vector<std::string> items{"a", "b"};
-  toolkit::PrintArray(items, 3, 1, 5, 7);   // more rows than elements
-  toolkit::PrintArray(items, 0, 1, 5, 7);   // no rows
+  toolkit::PrintArray(items, 3, 1, 5, 7);    // more rows than elements
+  toolkit::PrintArray(items, 0, 1, 5, 7);    // no rows
   toolkit::PrintArray(items, 256, 1, 5, 7);  // low byte 0
-  toolkit::PrintArray(items, 2, 1, 0, 7);   // no width
-  toolkit::PrintArray(items, 2, 0, 5, 7);   // a first character before the element
+  toolkit::PrintArray(items, 2, 1, 0, 7);    // no width
+  toolkit::PrintArray(items, 2, 0, 5, 7);    // a first character before the element
   toolkit::PrintArrayPage(items, 5, 1, 5, 7, 0);
   const std::string bytes = "abcdefgh";
   const std::span<const uint8_t> first(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -280,7 +295,7 @@ struct AttributeCase {
 
 TEST(Attributes, MakeAndSplit) {
   const std::array<AttributeCase, 6> cases{{
-      {17, 1, 145},   // blinking blue on blue
+      {17, 1, 145},  // blinking blue on blue
       {7, 0, 0x07},
       {15, 1, 0x1F},
       {0, 7, 0x70},

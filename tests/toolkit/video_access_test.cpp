@@ -1,15 +1,16 @@
 // The one place that touches video memory: on a CGA every single access is
 // made inside a horizontal retrace, each waiting for a retrace of its own.
+#include "toolkit/video_access.hpp"
+
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/toolkit_test_support.hpp"
-#include "toolkit/video_access.hpp"
 
 namespace {
 
 using toolkit_test::Rig;
 
-bool inRetrace(pc::Machine& m) { return (m.in(pc::kColourStatusPort) & 0x01) != 0; }
+bool inRetrace(pc::Machine& m) { return (m.in(pc::kColourStatusPort)&0x01) != 0; }
 
 TEST(VideoAccess, EachAccessOnACgaIsInsideItsOwnRetrace) {
   Rig rig(toolkit_test::configFor(pc::AdapterKind::Cga));
@@ -20,18 +21,10 @@ TEST(VideoAccess, EachAccessOnACgaIsInsideItsOwnRetrace) {
   for (int i = 0; i < kCells; ++i) {
     const auto offset = static_cast<uint16_t>(i * 2);
     switch (i % 4) {
-      case 0:
-        video.storeCell(offset, 0x1E41);
-        break;
-      case 1:
-        video.storeByte(offset, 'B');
-        break;
-      case 2:
-        video.loadCell(offset);
-        break;
-      default:
-        video.loadByte(offset);
-        break;
+      case 0: video.storeCell(offset, 0x1E41); break;
+      case 1: video.storeByte(offset, 'B'); break;
+      case 2: video.loadCell(offset); break;
+      default: video.loadByte(offset); break;
     }
     // The access came at the start of a retrace, which lasts longer than
     // the one read that looks at it here.

@@ -1,11 +1,12 @@
 // Adapter detection against every adapter profile, and the video info.
+#include "toolkit/video_detect.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "tests/toolkit/toolkit_test_support.hpp"
 #include "toolkit/toolkit_state.hpp"
-#include "toolkit/video_detect.hpp"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(VideoDetect, GetVideoInfo) {
       {pc::AdapterKind::Vga, 24, 3, 4096, 25, 80},
       {pc::AdapterKind::Vga, 49, 3, 4096, 50, 80},
       {pc::AdapterKind::Ega, 42, 3, 4096, 43, 80},
-      {pc::AdapterKind::Cga, 49, 3, 4096, 25, 80},     // no EGA: always 25
+      {pc::AdapterKind::Cga, 49, 3, 4096, 25, 80},      // no EGA: always 25
       {pc::AdapterKind::VgaMono, 49, 7, 4096, 25, 80},  // monochrome: always 25
   }};
   for (const auto& c : cases) {

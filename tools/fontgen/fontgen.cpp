@@ -99,8 +99,8 @@ constexpr std::array<Alternative, 6> kAlternatives{{
 // same drawing, then the IBM-style Cyrillic fonts whose tables carry the PC
 // box drawing and symbols, then the ISO fonts in that style), then every
 // other font. Within a group, fonts go in name order.
-constexpr std::array<std::string_view, 10> kPreferredPrefixes{
-    "cp437", "default", "alt-", "cp850-", "cp865-", "cp857-", "Cyr_a", "ruscii_", "koi8u_", "iso"};
+constexpr std::array<std::string_view, 10> kPreferredPrefixes{"cp437",  "default", "alt-",    "cp850-", "cp865-",
+                                                              "cp857-", "Cyr_a",   "ruscii_", "koi8u_", "iso"};
 
 // Derivation rules from the 16-row glyph. 14 rows: rows 0-12 stay where
 // they are and rows 13 and 15 are dropped, so the box-drawing lines stay on
@@ -288,8 +288,8 @@ void fillFromFonts(GlyphSet& set, int code, const std::vector<NamedFont>& fonts,
     set.source[at] = "blank";
     return;
   }
-  const bool lines = isLineDrawing(code) &&
-                     std::find(kPlainLines.begin(), kPlainLines.end(), code) == kPlainLines.end();
+  const bool lines =
+      isLineDrawing(code) && std::find(kPlainLines.begin(), kPlainLines.end(), code) == kPlainLines.end();
   for (const auto& f : fonts) {
     if (lines && !drawsLinesLike(f, set)) continue;
     if (const auto index = glyphIndexIn(f, code)) {

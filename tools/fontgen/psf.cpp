@@ -20,8 +20,8 @@ constexpr uint8_t kPsf1ModeHasSequences = 0x04;
 constexpr int kPsf1Width = 8;
 constexpr int kPsf1SmallCount = 256;
 constexpr int kPsf1LargeCount = 512;
-constexpr uint16_t kPsf1Separator = 0xFFFF;       // ends one glyph's entries
-constexpr uint16_t kPsf1SequenceStart = 0xFFFE;   // what follows are sequences
+constexpr uint16_t kPsf1Separator = 0xFFFF;      // ends one glyph's entries
+constexpr uint16_t kPsf1SequenceStart = 0xFFFE;  // what follows are sequences
 
 // PSF version 2: a header of eight little-endian 32-bit words.
 constexpr std::array<uint8_t, 4> kPsf2Magic{0x72, 0xB5, 0x4A, 0x86};
@@ -48,8 +48,8 @@ uint32_t le32(std::span<const uint8_t> d, size_t at) {
 // Copies the glyph bitmaps that start at `offset`; false when they do not
 // fit in the data.
 bool takeBitmaps(std::span<const uint8_t> data, size_t offset, PsfFont& font, std::string* error) {
-  const size_t bytes = static_cast<size_t>(font.glyphCount) * static_cast<size_t>(font.height) *
-                       static_cast<size_t>(font.bytesPerRow);
+  const size_t bytes =
+      static_cast<size_t>(font.glyphCount) * static_cast<size_t>(font.height) * static_cast<size_t>(font.bytesPerRow);
   if (offset > data.size() || data.size() - offset < bytes) {
     return fail(error, "the glyph bitmaps run past the end of the file");
   }
@@ -160,8 +160,7 @@ std::optional<PsfFont> parsePsf1(std::span<const uint8_t> data, std::string* err
     return std::nullopt;
   }
   if (!takeBitmaps(data, kPsf1HeaderSize, font, error)) return std::nullopt;
-  if (font.hasUnicodeTable &&
-      !parsePsf1Table(data, kPsf1HeaderSize + font.bitmaps.size(), font, error)) {
+  if (font.hasUnicodeTable && !parsePsf1Table(data, kPsf1HeaderSize + font.bitmaps.size(), font, error)) {
     return std::nullopt;
   }
   return font;

@@ -13,11 +13,11 @@
 namespace fontgen {
 
 struct PsfFont {
-  int version = 0;      // 1 or 2
-  int width = 0;        // pixels
-  int height = 0;       // rows
+  int version = 0;  // 1 or 2
+  int width = 0;    // pixels
+  int height = 0;   // rows
   int glyphCount = 0;
-  int bytesPerRow = 0;  // (width + 7) / 8
+  int bytesPerRow = 0;           // (width + 7) / 8
   std::vector<uint8_t> bitmaps;  // glyphCount x height x bytesPerRow, bit 7 of each byte leftmost
   bool hasUnicodeTable = false;
   // The glyph each single Unicode character is drawn with. A character that

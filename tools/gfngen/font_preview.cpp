@@ -142,10 +142,8 @@ const std::array<Sample, 9> kSamples{
            TextStyle{1.0, 8, 0, 90}, 20},
     Sample{"titles: scale 2.1, cells of 21", "Line Graphs: Yearly Sales", TextStyle{2.1, 21, 0, 90}, 40},
     Sample{"intro: scale 3, cells of 25", "Zelvaron Software Presents", TextStyle{3.0, 25, 0, 90}, 54},
-    Sample{"byline: slant 60, scale 2, cells of 16", "Charts for business and science",
-           TextStyle{2.0, 16, 0, 60}, 40},
-    Sample{"slant 60, scale 1.4, cells of 10", "Charts for business and science, 1990",
-           TextStyle{1.4, 10, 0, 60}, 28},
+    Sample{"byline: slant 60, scale 2, cells of 16", "Charts for business and science", TextStyle{2.0, 16, 0, 60}, 40},
+    Sample{"slant 60, scale 1.4, cells of 10", "Charts for business and science, 1990", TextStyle{1.4, 10, 0, 60}, 28},
     Sample{"angle 10, scale 4, cells of 40", "Plotrune", TextStyle{4.0, 40, 10, 90}, 72},
     Sample{"scale 1.5, cells of 14", "Pie Chart of Market Share (1989)", TextStyle{1.5, 14, 0, 90}, 30},
 };
@@ -161,8 +159,8 @@ struct LowResolutionSample {
 const std::array<LowResolutionSample, 4> kLowResolutionSamples{
     LowResolutionSample{"200 lines: scale 1, cells of 10 (rows doubled)", "Sales by Quarter 1990: 45,210",
                         TextStyle{1.0, 10, 0, 90}, false},
-    LowResolutionSample{"200 lines: scale 0.8, cells of 8", "Yearly Revenue 1,200 units",
-                        TextStyle{0.8, 8, 0, 90}, false},
+    LowResolutionSample{"200 lines: scale 0.8, cells of 8", "Yearly Revenue 1,200 units", TextStyle{0.8, 8, 0, 90},
+                        false},
     LowResolutionSample{"200 lines: rotated captions at 0.7 of scale 1, cells of 10", "PERCENT",
                         TextStyle{0.7, 10, -90, 90}, true},
     LowResolutionSample{"", "Units Sold", TextStyle{0.7, 10, -90, 90}, true},
@@ -266,8 +264,7 @@ bool writeFontPreview(const std::filesystem::path& path, const FontSource& font,
       const int x = kMargin + (k % block.perRow) * cell;
       const int top = y + (k / block.perRow) * cell;
       if (block.scale > 1.0) drawCellGuides(canvas, x, top, block.scale);
-      drawGlyphUpright(canvas, x, top, glyphs[static_cast<size_t>(k)], kInkColour, block.scale,
-                       isLarge(block.scale));
+      drawGlyphUpright(canvas, x, top, glyphs[static_cast<size_t>(k)], kInkColour, block.scale, isLarge(block.scale));
     }
     y += ((kGlyphCount + block.perRow - 1) / block.perRow) * cell + kSectionGap;
   }
@@ -275,8 +272,8 @@ bool writeFontPreview(const std::filesystem::path& path, const FontSource& font,
   for (const Sample& sample : kSamples) {
     label(sample.label);
     // A tilted sample rises to the right: start it as low as it rises.
-    const double rise = std::sin(radians(sample.style.angle)) * sample.style.charPixels *
-                        static_cast<double>(sample.text.size());
+    const double rise =
+        std::sin(radians(sample.style.angle)) * sample.style.charPixels * static_cast<double>(sample.text.size());
     const int start = y + std::max(0, static_cast<int>(rise));
     drawText(canvas, glyphs, kMargin, start, sample.text, kSample, sample.style);
     y = start + sample.height;
@@ -287,8 +284,8 @@ bool writeFontPreview(const std::filesystem::path& path, const FontSource& font,
   int verticalX = kMargin;
   for (const LowResolutionSample& sample : kLowResolutionSamples) {
     if (!sample.label.empty()) label(sample.label);
-    const int stripHeight = sample.vertical ? static_cast<int>(sample.text.size()) * sample.style.charPixels + kGrid
-                                            : kGrid + 2;
+    const int stripHeight =
+        sample.vertical ? static_cast<int>(sample.text.size()) * sample.style.charPixels + kGrid : kGrid + 2;
     Canvas strip(kSheetWidth, stripHeight);
     if (sample.vertical) {
       // Rotated captions with upright glyphs go one below the other, each

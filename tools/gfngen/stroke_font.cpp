@@ -130,8 +130,7 @@ std::variant<FontSource, SourceError> parseFontSource(std::string_view text) {
       const int smallest = static_cast<int>(headerText(*value).size());
       if (*value < smallest || *value > kMaxRecordLength) {
         std::ostringstream message;
-        message << "record-length must lie between the header's " << smallest << " bytes and "
-                << kMaxRecordLength;
+        message << "record-length must lie between the header's " << smallest << " bytes and " << kMaxRecordLength;
         return errorAt(line.number, column, message.str());
       }
       font.recordLength = *value;
@@ -161,11 +160,10 @@ std::variant<FontSource, SourceError> parseFontSource(std::string_view text) {
       return errorAt(line.number, codeColumn, message.str());
     }
     const int shownColumn = static_cast<int>(shown.data() - line.text.data()) + 1;
-    const bool shownRight = *code == ' ' ? shown == kSpaceName
-                                         : shown.size() == 1 && static_cast<unsigned char>(shown[0]) == *code;
+    const bool shownRight =
+        *code == ' ' ? shown == kSpaceName : shown.size() == 1 && static_cast<unsigned char>(shown[0]) == *code;
     if (!shownRight) {
-      const std::string wanted =
-          *code == ' ' ? std::string(kSpaceName) : std::string(1, static_cast<char>(*code));
+      const std::string wanted = *code == ' ' ? std::string(kSpaceName) : std::string(1, static_cast<char>(*code));
       return errorAt(line.number, shownColumn, "glyph " + std::to_string(*code) + " is shown as \"" + wanted + "\"");
     }
 

@@ -37,7 +37,7 @@ inline constexpr int kGrid = 16;
 inline constexpr int kFirstCode = 32;
 inline constexpr int kLastCode = 126;
 inline constexpr int kGlyphCount = kLastCode - kFirstCode + 1;  // 95
-inline constexpr int kRecordCount = kGlyphCount + 1;             // the header, then the glyphs
+inline constexpr int kRecordCount = kGlyphCount + 1;            // the header, then the glyphs
 // A record's length byte counts the glyph bytes, so no record may be longer
 // than the byte can describe plus one.
 inline constexpr int kMaxRecordLength = 256;

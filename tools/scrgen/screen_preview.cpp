@@ -44,16 +44,21 @@ constexpr int kHelpWidth = 70;
 constexpr int kMenuRow = 7;
 constexpr int kMenuColumn = 26;
 constexpr int kMenuItemWidth = 26;
-constexpr std::array<std::string_view, 9> kMenuItems{
-    "About Zelvaron Software", "Pull Down Menus", "Lotus Menus",    "Editor Demonstration", "File Browsing",
-    "Spread Sheet Demonstration", "Calculator",   "Calendar",       "Exit"};
+constexpr std::array<std::string_view, 9> kMenuItems{"About Zelvaron Software",
+                                                     "Pull Down Menus",
+                                                     "Lotus Menus",
+                                                     "Editor Demonstration",
+                                                     "File Browsing",
+                                                     "Spread Sheet Demonstration",
+                                                     "Calculator",
+                                                     "Calendar",
+                                                     "Exit"};
 constexpr int kQuestionColumn = 27;
 constexpr int kQuestionRow = 12;
 constexpr std::string_view kQuestion = "   Press any key to begin.  ";
 constexpr int kCgaQuestionRow = 10;
-constexpr std::array<std::string_view, 4> kCgaQuestion{
-    " If you have a Mono monitor ", " connected to a CGA adapter ", " press ``M''.  Otherwise    ",
-    " press any other key.       "};
+constexpr std::array<std::string_view, 4> kCgaQuestion{" If you have a Mono monitor ", " connected to a CGA adapter ",
+                                                       " press ``M''.  Otherwise    ", " press any other key.       "};
 
 void put(Screen& screen, int row, int column, uint8_t character, uint8_t attribute) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) return;
@@ -150,11 +155,8 @@ void makeMonoImage(Screen& screen) {
 void drawOverlay(Screen& screen, Overlay overlay, Look look) {
   const BoxColours colours = look == Look::Mda ? kMonoSet : kColourSet;
   switch (overlay) {
-    case Overlay::None:
-      break;
-    case Overlay::Question:
-      print(screen, kQuestionRow, kQuestionColumn, kQuestion, kQuestionColour);
-      break;
+    case Overlay::None: break;
+    case Overlay::Question: print(screen, kQuestionRow, kQuestionColumn, kQuestion, kQuestionColour); break;
     case Overlay::CgaQuestion:
       for (size_t k = 0; k < kCgaQuestion.size(); ++k) {
         print(screen, kCgaQuestionRow + static_cast<int>(k), kQuestionColumn, kCgaQuestion[k], kQuestionColour);

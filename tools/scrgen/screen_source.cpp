@@ -24,9 +24,7 @@ using tools::isIgnorable;
 using tools::Line;
 using tools::splitLines;
 
-SourceError errorAt(int line, int column, std::string message) {
-  return SourceError{line, column, std::move(message)};
-}
+SourceError errorAt(int line, int column, std::string message) { return SourceError{line, column, std::move(message)}; }
 
 std::string codePointName(char32_t c) {
   std::ostringstream out;
@@ -162,19 +160,19 @@ std::variant<Screen, SourceError> parseScreenSource(std::string_view text) {
     return std::nullopt;
   };
 
-  auto error = readRows("picture", kColoursHeader,
-                        [&](int row, const Line& line, const std::u32string& cells) -> std::optional<SourceError> {
-                          for (int column = 1; column <= kColumns; ++column) {
-                            const char32_t c = cells[static_cast<size_t>(column - 1)];
-                            const auto code = pc::unicodeToCp437(c);
-                            if (!code) {
-                              return errorAt(line.number, column + 1,
-                                             codePointName(c) + " has no code in code page 437");
-                            }
-                            screen.cells[Screen::index(row, column)] = *code;
-                          }
-                          return std::nullopt;
-                        });
+  auto error =
+      readRows("picture", kColoursHeader,
+               [&](int row, const Line& line, const std::u32string& cells) -> std::optional<SourceError> {
+                 for (int column = 1; column <= kColumns; ++column) {
+                   const char32_t c = cells[static_cast<size_t>(column - 1)];
+                   const auto code = pc::unicodeToCp437(c);
+                   if (!code) {
+                     return errorAt(line.number, column + 1, codePointName(c) + " has no code in code page 437");
+                   }
+                   screen.cells[Screen::index(row, column)] = *code;
+                 }
+                 return std::nullopt;
+               });
   if (error) return *error;
   if (at == lines.size()) return errorAt(endLine, 1, "no [colours] section after the picture");
   ++at;

@@ -21,8 +21,8 @@ class WavRecorder : public ToneSink {
   // Creates the file (replacing one that is there) and starts the timeline
   // at emulated time `originMicros`. On failure returns null and says why
   // in *error (when given).
-  static std::unique_ptr<WavRecorder> open(const std::filesystem::path& path, uint64_t originMicros,
-                                           std::string* error, int sampleRate = kDefaultSampleRate);
+  static std::unique_ptr<WavRecorder> open(const std::filesystem::path& path, uint64_t originMicros, std::string* error,
+                                           int sampleRate = kDefaultSampleRate);
   ~WavRecorder() override;
   WavRecorder(const WavRecorder&) = delete;
   WavRecorder& operator=(const WavRecorder&) = delete;

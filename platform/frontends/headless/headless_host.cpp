@@ -1,5 +1,4 @@
 #include "platform/frontends/headless/headless_host.hpp"
-#include "platform/frontends/headless/realtime_script.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/frontends/headless/realtime_script.hpp"
 #include "platform/frontends/image/png_writer.hpp"
 #include "platform/frontends/image/text_render.hpp"
 #include "platform/pc/cp437.hpp"

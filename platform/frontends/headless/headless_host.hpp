@@ -142,15 +142,15 @@ class HeadlessHost : public pc::Host {
   [[noreturn]] void fail(const std::string& what) const;
 
   HeadlessOptions options_;
-  size_t next_ = 0;         // the next script item not yet taken
-  bool armed_ = false;      // script_[next_] is armed
-  bool started_ = false;    // the first poll has set the anchor
-  bool ended_ = false;      // the script's end was reached
+  size_t next_ = 0;           // the next script item not yet taken
+  bool armed_ = false;        // script_[next_] is armed
+  bool started_ = false;      // the first poll has set the anchor
+  bool ended_ = false;        // the script's end was reached
   int mousePollsInARow_ = 0;  // mouse polls since the last keyboard poll, up to the mouse-only limit
-  bool endArmed_ = false;   // {end} or the end of the script is due: the next poll ends the program
-  uint64_t anchor_ = 0;     // the time the next item's delay counts from
-  bool afterWait_ = false;  // the next event follows a wait: no extra delay
-  uint64_t due_ = 0;        // due time of the armed item
+  bool endArmed_ = false;     // {end} or the end of the script is due: the next poll ends the program
+  uint64_t anchor_ = 0;       // the time the next item's delay counts from
+  bool afterWait_ = false;    // the next event follows a wait: no extra delay
+  uint64_t due_ = 0;          // due time of the armed item
   int prompts_ = 0;
   uint64_t lastActivity_ = 0;  // the last delivery or prompt, for answerPrompts' idle limit
   std::optional<uint64_t> lastPresent_;

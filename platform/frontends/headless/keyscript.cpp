@@ -48,8 +48,8 @@ struct ModifierName {
   std::string_view name;
   uint8_t bit;
 };
-constexpr std::array<ModifierName, 3> kModifierNames{{
-    {"Shift", pc::shift::kLeftShift}, {"Ctrl", pc::shift::kCtrl}, {"Alt", pc::shift::kAlt}}};
+constexpr std::array<ModifierName, 3> kModifierNames{
+    {{"Shift", pc::shift::kLeftShift}, {"Ctrl", pc::shift::kCtrl}, {"Alt", pc::shift::kAlt}}};
 
 std::optional<uint8_t> modifierBit(std::string_view name) {
   for (const auto& m : kModifierNames) {
@@ -163,8 +163,8 @@ class Parser {
         continue;
       }
       if (c < kFirstPrintable || c == kDelete) {
-        return ScriptError{at, "control character " + hexByte(static_cast<unsigned>(c)) +
-                                   " (keys are written in braces, as {Enter})"};
+        return ScriptError{
+            at, "control character " + hexByte(static_cast<unsigned>(c)) + " (keys are written in braces, as {Enter})"};
       }
       chars_.push_back(Char{c, at});
       ++at.column;
@@ -340,16 +340,11 @@ uint8_t MouseEvent::buttonsAfter(uint8_t before) const {
   constexpr uint8_t kLeft = 0x01;
   constexpr uint8_t kRight = 0x02;
   switch (action) {
-    case MouseAction::Press:
-      return static_cast<uint8_t>(before | kLeft);
-    case MouseAction::Release:
-      return static_cast<uint8_t>(before & ~kLeft);
-    case MouseAction::RightPress:
-      return static_cast<uint8_t>(before | kRight);
-    case MouseAction::RightRelease:
-      return static_cast<uint8_t>(before & ~kRight);
-    case MouseAction::Move:
-      break;
+    case MouseAction::Press: return static_cast<uint8_t>(before | kLeft);
+    case MouseAction::Release: return static_cast<uint8_t>(before & ~kLeft);
+    case MouseAction::RightPress: return static_cast<uint8_t>(before | kRight);
+    case MouseAction::RightRelease: return static_cast<uint8_t>(before & ~kRight);
+    case MouseAction::Move: break;
   }
   return before;
 }

@@ -175,7 +175,8 @@ bool writeIndexedPng(const std::filesystem::path& path, int width, int height, s
   if (width <= 0 || height <= 0) return fail(error, "a " + describeSize(width, height) + " picture has no pixels");
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (pixels.size() != count) {
-    return fail(error, std::to_string(pixels.size()) + " pixels given for a " + describeSize(width, height) + " picture");
+    return fail(error,
+                std::to_string(pixels.size()) + " pixels given for a " + describeSize(width, height) + " picture");
   }
   if (paletteRgb.empty() || paletteRgb.size() > kMaxPaletteSize) {
     return fail(error, "a palette of " + std::to_string(paletteRgb.size()) + " colours (an indexed PNG has 1 to 256)");
@@ -183,8 +184,9 @@ bool writeIndexedPng(const std::filesystem::path& path, int width, int height, s
   for (size_t i = 0; i < count; ++i) {
     if (pixels[i] >= paletteRgb.size()) {
       return fail(error, "pixel (" + std::to_string(i % static_cast<size_t>(width)) + ", " +
-                             std::to_string(i / static_cast<size_t>(width)) + ") has colour " + std::to_string(pixels[i]) +
-                             ", beyond the palette of " + std::to_string(paletteRgb.size()));
+                             std::to_string(i / static_cast<size_t>(width)) + ") has colour " +
+                             std::to_string(pixels[i]) + ", beyond the palette of " +
+                             std::to_string(paletteRgb.size()));
     }
   }
   std::array<png_color, kMaxPaletteSize> palette{};
@@ -198,7 +200,8 @@ bool writeIndexedPng(const std::filesystem::path& path, int width, int height, s
   temporary += ".partial";
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
   if (!file) {
-    return fail(error, "cannot write " + path.string() + ": " + std::error_code(errno, std::generic_category()).message());
+    return fail(error,
+                "cannot write " + path.string() + ": " + std::error_code(errno, std::generic_category()).message());
   }
   PngFailure failure;
   const EncodeJob job{file.get(),
@@ -254,8 +257,8 @@ std::optional<IndexedImage> readIndexedPng(const std::filesystem::path& path, st
   image.height = static_cast<int>(result.height);
   for (int i = 0; i < result.paletteSize; ++i) {
     const png_color& c = result.palette[static_cast<size_t>(i)];
-    image.palette.push_back((static_cast<uint32_t>(c.red) << kRedShift) | (static_cast<uint32_t>(c.green) << kGreenShift) |
-                            c.blue);
+    image.palette.push_back((static_cast<uint32_t>(c.red) << kRedShift) |
+                            (static_cast<uint32_t>(c.green) << kGreenShift) | c.blue);
   }
   for (uint8_t p : image.pixels) {
     if (p >= image.palette.size()) {
@@ -273,8 +276,7 @@ std::optional<size_t> graphicsModeColours(int mode) {
     size_t colours;
   };
   // The graphics services' screen modes and how many colours each shows.
-  constexpr std::array<ModeColours, 8> kModes{{
-      {1, 4}, {2, 2}, {3, 2}, {9, 16}, {10, 4}, {11, 2}, {12, 16}, {13, 256}}};
+  constexpr std::array<ModeColours, 8> kModes{{{1, 4}, {2, 2}, {3, 2}, {9, 16}, {10, 4}, {11, 2}, {12, 16}, {13, 256}}};
   for (const auto& m : kModes) {
     if (m.mode == mode) return m.colours;
   }
@@ -283,7 +285,8 @@ std::optional<size_t> graphicsModeColours(int mode) {
 
 bool writeGraphicsPng(const std::filesystem::path& path, const pc::GraphicsSurface& surface, std::string* error) {
   const auto colours = graphicsModeColours(surface.mode);
-  if (!colours) return fail(error, "cannot write " + path.string() + ": no graphics mode " + std::to_string(surface.mode));
+  if (!colours)
+    return fail(error, "cannot write " + path.string() + ": no graphics mode " + std::to_string(surface.mode));
   return writeIndexedPng(path, surface.width, surface.height, surface.pixels,
                          std::span<const uint32_t>(surface.palette.data(), *colours), error);
 }

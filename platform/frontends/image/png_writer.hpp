@@ -22,7 +22,9 @@ struct IndexedImage {
   std::vector<uint8_t> pixels;    // width x height palette indices
   std::vector<uint32_t> palette;  // 0xRRGGBB per index
 
-  uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+  uint8_t at(int x, int y) const {
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
   uint32_t rgbAt(int x, int y) const { return palette[at(x, y)]; }
 };
 

@@ -89,8 +89,8 @@ IndexedImage renderTextScreen(const pc::TextView& view, const RenderOptions& opt
 
   const int underlineRow = cellHeight - kUnderlineFromBottom;
   const uint16_t fullRow = static_cast<uint16_t>((1u << cellWidth) - 1);
-  const RowSpan cursor = cursorRows(view.cursorStart, view.cursorEnd,
-                                    monochrome ? kMonoCursorLines : kColourCursorLines, cellHeight);
+  const RowSpan cursor =
+      cursorRows(view.cursorStart, view.cursorEnd, monochrome ? kMonoCursorLines : kColourCursorLines, cellHeight);
   const bool showCursor = options.drawCursor && view.cursorVisible && view.cursorRow >= 0 &&
                           view.cursorRow < view.rows && view.cursorColumn >= 0 && view.cursorColumn < view.columns;
 

@@ -37,8 +37,7 @@ int usageError(const ProgramInfo& info, const std::string& message) {
 }
 
 void printHelp(const ProgramInfo& info) {
-  std::cout << "Usage: " << info.name << " [OPTION]... " << info.arguments << "\n"
-            << info.summary << "\n\n";
+  std::cout << "Usage: " << info.name << " [OPTION]... " << info.arguments << "\n" << info.summary << "\n\n";
   if (!info.argumentHelp.empty()) std::cout << info.argumentHelp << "\n";
   std::cout << pc::platformOptionsHelp(info.graphical) << "\n"
             << "In a terminal, Ctrl+] twice ends the program and Ctrl+] then z suspends it\n"
@@ -224,17 +223,17 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
       return usageError(info, "no terminal to run in (" + whyNot + "); use --headless or --window");
     }
     if (!terminalShowsGraphics()) {
-      return usageError(info, "this terminal cannot show graphics screens (it has neither the kitty graphics "
-                              "protocol nor sixel): run it with --window where a display is available, or write "
-                              "the screens as PNG files with --pictures=DIR");
+      return usageError(info,
+                        "this terminal cannot show graphics screens (it has neither the kitty graphics "
+                        "protocol nor sixel): run it with --window where a display is available, or write "
+                        "the screens as PNG files with --pictures=DIR");
     }
   }
 
   // The sound that goes beside the frontend's own: the WAV recording.
   auto sound = std::make_unique<audio::SoundOutput>();
-  const uint64_t startMicros =
-      options.time.value_or(frontend == pc::FrontendChoice::Headless ? 12ull * 3600 * pc::kMicrosPerSecond
-                                                                     : localTimeOfDayMicros());
+  const uint64_t startMicros = options.time.value_or(
+      frontend == pc::FrontendChoice::Headless ? 12ull * 3600 * pc::kMicrosPerSecond : localTimeOfDayMicros());
   audio::WavRecorder* wav = nullptr;
   if (options.wav) {
     std::string error;
@@ -285,7 +284,8 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
   pc::Machine machine(config, *host);
   // The machine starts at a DOS prompt with the command that started the
   // program on it, as if it had just been typed.
-  machine.teletype("C:\\>" + info.name + (options.programArgs.empty() ? "" : " " + joined(options.programArgs)) + "\r\n");
+  machine.teletype("C:\\>" + info.name + (options.programArgs.empty() ? "" : " " + joined(options.programArgs)) +
+                   "\r\n");
 
   pc::ExitStatus status = pc::ExitStatus::Normal;
   std::string message;

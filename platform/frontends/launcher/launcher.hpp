@@ -25,8 +25,8 @@ struct ProgramInfo {
 // What the program's body gets.
 struct Context {
   pc::Machine& machine;
-  std::string commandLine;                 // the program's own arguments, joined by blanks
-  std::optional<int32_t> stringSpace;      // --string-space
+  std::string commandLine;             // the program's own arguments, joined by blanks
+  std::optional<int32_t> stringSpace;  // --string-space
   const pc::PlatformOptions& options;
 };
 

@@ -134,7 +134,8 @@ Frame buildFrame(const pc::TextView& view, const pc::MouseDriver* mouse, bool bl
         // The hardware-cursor pointer is a second blinking cursor on the
         // PC; a terminal has only one cursor, so the cell shows inverted.
         const uint8_t a = cell.attribute;
-        cell.attribute = static_cast<uint8_t>(((a & kColourMask) << kBackgroundShift) | ((a >> kBackgroundShift) & kColourMask));
+        cell.attribute =
+            static_cast<uint8_t>(((a & kColourMask) << kBackgroundShift) | ((a >> kBackgroundShift) & kColourMask));
       }
     }
   }

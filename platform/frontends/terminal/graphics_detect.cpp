@@ -35,7 +35,8 @@ std::optional<GraphicsProtocol> graphicsOverride(const EnvLookup& env, std::stri
   const char* v = env(kEnvGraphics);
   if (v == nullptr || *v == '\0') return std::nullopt;
   std::string value(v);
-  std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(value.begin(), value.end(), value.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (value == "kitty") return GraphicsProtocol::Kitty;
   if (value == "sixel") return GraphicsProtocol::Sixel;
   if (value == "none" || value == "0") return GraphicsProtocol::None;
@@ -65,9 +66,7 @@ bool GraphicsDetector::observe(const InputEvent& event) {
   }
   if (const auto* w = std::get_if<WindowSizeReply>(&event)) {
     switch (w->what) {
-      case kReportCellPixels:
-        reportedCell_ = CellSize{w->width, w->height};
-        return true;
+      case kReportCellPixels: reportedCell_ = CellSize{w->width, w->height}; return true;
       case kReportTextPixels:
         areaWidth_ = w->width;
         areaHeight_ = w->height;
@@ -76,8 +75,7 @@ bool GraphicsDetector::observe(const InputEvent& event) {
         reportedRows_ = w->height;
         reportedColumns_ = w->width;
         return true;
-      default:
-        return false;
+      default: return false;
     }
   }
   return false;

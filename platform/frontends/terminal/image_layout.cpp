@@ -29,9 +29,7 @@ ImageLayout layoutImage(int sourceWidth, int sourceHeight, double pixelAspect, i
   return l;
 }
 
-int sourceColumn(const ImageLayout& l, int x) {
-  return std::min(x * l.downscale / l.repeatX, l.sourceWidth - 1);
-}
+int sourceColumn(const ImageLayout& l, int x) { return std::min(x * l.downscale / l.repeatX, l.sourceWidth - 1); }
 
 int sourceRow(const ImageLayout& l, int y) {
   // 64-bit: fullHeight times sourceHeight can pass 2^31 for absurd sizes.

@@ -23,11 +23,11 @@ inline constexpr int kMaxDownscale = 8;
 struct ImageLayout {
   int sourceWidth = 0;  // the surface, in its own pixels
   int sourceHeight = 0;
-  int repeatX = 1;      // each source column is shown this many times across
-  int fullWidth = 0;    // the picture at its pixel aspect, before the downscale
+  int repeatX = 1;    // each source column is shown this many times across
+  int fullWidth = 0;  // the picture at its pixel aspect, before the downscale
   int fullHeight = 0;
-  int downscale = 1;    // every downscale-th pixel of the full picture is sent
-  int width = 0;        // the picture sent: fullWidth / downscale
+  int downscale = 1;  // every downscale-th pixel of the full picture is sent
+  int width = 0;      // the picture sent: fullWidth / downscale
   int height = 0;
   friend bool operator==(const ImageLayout&, const ImageLayout&) = default;
 };

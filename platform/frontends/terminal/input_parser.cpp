@@ -145,8 +145,8 @@ KeyAction actionFrom(int event) {
 struct Params {
   std::array<std::array<int, kMaxSubParams>, kMaxParams> value{};
   int count = 0;
-  char privateMarker = 0;    // < = > ? before the numbers
-  char intermediate = 0;     // the last byte 20h-2Fh after them
+  char privateMarker = 0;  // < = > ? before the numbers
+  char intermediate = 0;   // the last byte 20h-2Fh after them
 
   int get(int i, int sub = 0, int fallback = -1) const {
     if (i >= count) return fallback;
@@ -195,15 +195,26 @@ struct TildeKey {
 };
 std::optional<TildeKey> tildeKey(int code, bool linuxConsole) {
   switch (code) {
-    case 1: case 7: return TildeKey{PcKey::Home, false};
+    case 1:
+    case 7: return TildeKey{PcKey::Home, false};
     case 2: return TildeKey{PcKey::Ins, false};
     case 3: return TildeKey{PcKey::Del, false};
-    case 4: case 8: return TildeKey{PcKey::End, false};
+    case 4:
+    case 8: return TildeKey{PcKey::End, false};
     case 5: return TildeKey{PcKey::PgUp, false};
     case 6: return TildeKey{PcKey::PgDn, false};
-    case 11: case 12: case 13: case 14: case 15: return TildeKey{functionKey(code - 10), false};
-    case 17: case 18: case 19: case 20: case 21: return TildeKey{functionKey(code - 11), false};
-    case 23: case 24: return TildeKey{functionKey(code - 12), false};
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return TildeKey{functionKey(code - 10), false};
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return TildeKey{functionKey(code - 11), false};
+    case 23:
+    case 24: return TildeKey{functionKey(code - 12), false};
     default: break;
   }
   // Shifted function keys as F13 and up: the Linux console counts them
@@ -264,7 +275,8 @@ std::optional<KeyEvent> keyForControl(uint8_t byte) {
     case kCarriageReturn: return KeyEvent{PcKey::Enter, 0, {}, KeyAction::Press};
     case kLineFeed: return KeyEvent{PcKey::Enter, 0, ctrl, KeyAction::Press};  // Ctrl+Enter types LF on the PC
     case kTabByte: return KeyEvent{PcKey::Tab, 0, {}, KeyAction::Press};
-    case kBackspaceByte: case kDelete: return KeyEvent{PcKey::Backspace, 0, {}, KeyAction::Press};
+    case kBackspaceByte:
+    case kDelete: return KeyEvent{PcKey::Backspace, 0, {}, KeyAction::Press};
     case kNul: return KeyEvent{PcKey::Digit2, 0, ctrl, KeyAction::Press};  // Ctrl+@ is Ctrl+2 on the PC
     case kEsc: return KeyEvent{PcKey::Escape, 0, {}, KeyAction::Press};
     case kCtrlBackslash: return KeyEvent{PcKey::Backslash, 0, ctrl, KeyAction::Press};
@@ -285,9 +297,11 @@ std::optional<InputEvent> keyForCode(int code, int shifted, pc::Modifiers m, Key
   auto key = [&](PcKey k) -> InputEvent { return KeyEvent{k, 0, m, action}; };
   switch (code) {
     case kitty::kEscape: return key(PcKey::Escape);
-    case kitty::kEnter: case kitty::kKeypadEnter: return key(PcKey::Enter);
+    case kitty::kEnter:
+    case kitty::kKeypadEnter: return key(PcKey::Enter);
     case kitty::kTab: return key(PcKey::Tab);
-    case kitty::kBackspace: case kBackspaceByte: return key(PcKey::Backspace);
+    case kitty::kBackspace:
+    case kBackspaceByte: return key(PcKey::Backspace);
     case kitty::kKeypadLeft: return key(PcKey::Left);
     case kitty::kKeypadRight: return key(PcKey::Right);
     case kitty::kKeypadUp: return key(PcKey::Up);
@@ -353,7 +367,8 @@ std::optional<InputEvent> keyForCode(int code, int shifted, pc::Modifiers m, Key
 void InputParser::feed(std::span<const uint8_t> bytes, uint64_t nowMicros, std::vector<InputEvent>& out) {
   for (uint8_t b : bytes) step(b, out);
   if (state_ == State::Paste) flushPaste(out);
-  const bool pending = (state_ != State::Ground && state_ != State::Paste) || (state_ == State::Ground && utf8Left_ > 0);
+  const bool pending =
+      (state_ != State::Ground && state_ != State::Paste) || (state_ == State::Ground && utf8Left_ > 0);
   if (pending) {
     pendingSince_ = nowMicros;
   } else {
@@ -372,17 +387,14 @@ void InputParser::expire(uint64_t nowMicros, std::vector<InputEvent>& out) {
   const auto due = deadline();
   if (!due || nowMicros < *due) return;
   switch (state_) {
-    case State::Escape:
-      out.push_back(KeyEvent{PcKey::Escape, 0, {}, KeyAction::Press});
-      break;
+    case State::Escape: out.push_back(KeyEvent{PcKey::Escape, 0, {}, KeyAction::Press}); break;
     case State::Csi:
       if (sequence_.empty()) textCharacter('[', true, out);
       break;
     case State::Ss3:
       if (sequence_.empty()) textCharacter('O', true, out);
       break;
-    default:
-      break;  // the start of a longer sequence, or a broken UTF-8 character: dropped
+    default: break;  // the start of a longer sequence, or a broken UTF-8 character: dropped
   }
   state_ = State::Ground;
   sequence_.clear();
@@ -393,9 +405,7 @@ void InputParser::expire(uint64_t nowMicros, std::vector<InputEvent>& out) {
 
 void InputParser::step(uint8_t byte, std::vector<InputEvent>& out) {
   switch (state_) {
-    case State::Ground:
-      ground(byte, false, out);
-      return;
+    case State::Ground: ground(byte, false, out); return;
     case State::Escape:
       if (byte == '[') {
         state_ = State::Csi;
@@ -418,9 +428,8 @@ void InputParser::step(uint8_t byte, std::vector<InputEvent>& out) {
       if (byte >= kFirstIntermediate && byte <= kLastParameterByte) {
         // rxvt ends its shifted editing keys with '$', which is otherwise
         // an intermediate byte: CSI 2 $ is Shift+Ins.
-        if (byte == '$' && !sequence_.empty() && std::all_of(sequence_.begin(), sequence_.end(), [](char c) {
-              return c >= '0' && c <= '9';
-            })) {
+        if (byte == '$' && !sequence_.empty() &&
+            std::all_of(sequence_.begin(), sequence_.end(), [](char c) { return c >= '0' && c <= '9'; })) {
           state_ = State::Ground;
           dispatchCsi(byte, out);
           return;
@@ -504,9 +513,7 @@ void InputParser::step(uint8_t byte, std::vector<InputEvent>& out) {
         state_ = State::Escape;
       }
       return;
-    case State::Paste:
-      pasteByte(byte, out);
-      return;
+    case State::Paste: pasteByte(byte, out); return;
     case State::Apc:
       if (byte == kEsc) {
         state_ = State::ApcEscape;
@@ -552,8 +559,8 @@ void InputParser::dispatchApc(std::vector<InputEvent>& out) {
   // Only the graphics protocol's answers: G, keys, ';', the message.
   if (text.size() > kMaxApc || text.empty() || text[0] != 'G') return;
   const size_t semicolon = text.find(';');
-  const std::string_view keys = std::string_view(text).substr(1, semicolon == std::string::npos ? std::string::npos
-                                                                                               : semicolon - 1);
+  const std::string_view keys =
+      std::string_view(text).substr(1, semicolon == std::string::npos ? std::string::npos : semicolon - 1);
   std::optional<uint32_t> id;
   size_t from = 0;
   while (from <= keys.size()) {
@@ -630,8 +637,8 @@ void InputParser::dispatchCsi(uint8_t final, std::vector<InputEvent>& out) {
   const Params p = Params::parse(sequence_);
   const char f = static_cast<char>(final);
   // The device attributes can be more than Params holds: read them whole.
-  const bool sixel = p.privateMarker == '?' && f == 'c' &&
-                     listsNumber(std::string_view(sequence_).substr(1), kSixelAttribute);
+  const bool sixel =
+      p.privateMarker == '?' && f == 'c' && listsNumber(std::string_view(sequence_).substr(1), kSixelAttribute);
   sequence_.clear();
 
   if (p.privateMarker == '?') {
@@ -703,7 +710,9 @@ void InputParser::dispatchCsi(uint8_t final, std::vector<InputEvent>& out) {
       }
       return;
     }
-    case '$': case '^': case '@': {  // rxvt: Shift, Ctrl, Ctrl+Shift with an editing or function key
+    case '$':
+    case '^':
+    case '@': {  // rxvt: Shift, Ctrl, Ctrl+Shift with an editing or function key
       if (auto t = tildeKey(p.get(0, 0, -1), options_.linuxConsole)) {
         const pc::Modifiers m{f != '^' || t->shift, f != '$', false};
         emit(t->key, m);

@@ -60,7 +60,7 @@ struct PasteEvent {
 
 // Answers to the frontend's queries.
 struct DeviceAttributesReply {  // primary device attributes (CSI ? ... c)
-  bool sixel = false;             // attribute 4: the terminal draws sixel graphics
+  bool sixel = false;           // attribute 4: the terminal draws sixel graphics
   friend bool operator==(const DeviceAttributesReply&, const DeviceAttributesReply&) = default;
 };
 struct KittyFlagsReply {  // the kitty keyboard protocol's flags (CSI ? flags u)
@@ -102,9 +102,9 @@ struct WindowSizeReply {
   friend bool operator==(const WindowSizeReply&, const WindowSizeReply&) = default;
 };
 
-using InputEvent = std::variant<KeyEvent, ModifierKeyEvent, MouseEvent, PasteEvent, DeviceAttributesReply,
-                                KittyFlagsReply, ModeReply, CursorPositionReply, FocusEvent, KittyGraphicsReply,
-                                WindowSizeReply>;
+using InputEvent =
+    std::variant<KeyEvent, ModifierKeyEvent, MouseEvent, PasteEvent, DeviceAttributesReply, KittyFlagsReply, ModeReply,
+                 CursorPositionReply, FocusEvent, KittyGraphicsReply, WindowSizeReply>;
 
 // What the parser must know of the terminal's modes to read ambiguous
 // sequences.
@@ -169,7 +169,7 @@ class InputParser {
 
   ParserOptions options_;
   State state_ = State::Ground;
-  std::string sequence_;    // parameter and intermediate bytes of the sequence being read
+  std::string sequence_;  // parameter and intermediate bytes of the sequence being read
   uint8_t x10Bytes_[3] = {};
   int x10Count_ = 0;
   std::optional<uint64_t> pendingSince_;

@@ -12,11 +12,11 @@
 namespace terminal {
 
 // The environment switches (docs/terminal.md describes them).
-inline constexpr const char* kEnvColours = "SK_COLOURS";      // truecolor | 16 | 8
-inline constexpr const char* kEnvCharset = "SK_CHARSET";      // utf8 | dec | ascii
+inline constexpr const char* kEnvColours = "SK_COLOURS";       // truecolor | 16 | 8
+inline constexpr const char* kEnvCharset = "SK_CHARSET";       // utf8 | dec | ascii
 inline constexpr const char* kEnvEscapeDelay = "SK_ESCDELAY";  // milliseconds, 0-1000
-inline constexpr const char* kEnvKitty = "SK_KITTY";          // 0 turns the kitty keyboard protocol off
-inline constexpr const char* kEnvSync = "SK_SYNC";            // 0 turns synchronized updates off
+inline constexpr const char* kEnvKitty = "SK_KITTY";           // 0 turns the kitty keyboard protocol off
+inline constexpr const char* kEnvSync = "SK_SYNC";             // 0 turns synchronized updates off
 
 inline constexpr uint64_t kDefaultEscapeDelayMicros = 10'000;
 inline constexpr uint64_t kMaxEscapeDelayMicros = 1'000'000;
@@ -24,10 +24,10 @@ inline constexpr uint64_t kMaxEscapeDelayMicros = 1'000'000;
 struct TerminalSettings {
   TerminalCaps caps;  // synchronizedUpdate stays false until the terminal confirms it
   uint64_t escapeDelayMicros = kDefaultEscapeDelayMicros;
-  bool linuxConsole = false;   // TERM=linux
-  bool useKitty = true;        // ask for the kitty keyboard protocol
-  bool useSync = true;         // use synchronized updates when the terminal has them
-  std::string warning;         // a switch with a value it does not know, for standard error
+  bool linuxConsole = false;  // TERM=linux
+  bool useKitty = true;       // ask for the kitty keyboard protocol
+  bool useSync = true;        // use synchronized updates when the terminal has them
+  std::string warning;        // a switch with a value it does not know, for standard error
 };
 
 // Looks up an environment variable: nullptr when it is not set.

@@ -98,13 +98,15 @@ TerminalHost::TerminalHost(TerminalOptions options)
   rows_ = rows;
   columns_ = columns;
   // The cell size the terminal reported counts for more than the kernel's.
-  if (options_.cell.known()) geometry_.observe(WindowSizeReply{kReportCellPixels, options_.cell.height, options_.cell.width});
+  if (options_.cell.known())
+    geometry_.observe(WindowSizeReply{kReportCellPixels, options_.cell.height, options_.cell.width});
   updateCellSize();
   tty_.enter(setupString(true), restoreString());
   script_ = headless::RealTimeScript(std::move(options_.script), wallMicros());
   queryDeadline_ = wallMicros() + kQueryTimeoutMicros;
   // Written while standard error is held back: shown after the session.
-  if (!settings_.warning.empty()) std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), settings_.warning.c_str());
+  if (!settings_.warning.empty())
+    std::fprintf(stderr, "%s: %s\n", options_.programName.c_str(), settings_.warning.c_str());
 }
 
 TerminalHost::~TerminalHost() { shutdown(); }
@@ -118,7 +120,8 @@ void TerminalHost::shutdown() {
 
 uint64_t TerminalHost::wallMicros() const {
   return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
 }
 
 std::string TerminalHost::setupString(bool withQueries) const {
@@ -307,16 +310,15 @@ void TerminalHost::handleKey(pc::Machine& machine, const KeyEvent& k) {
     fix(k.modifiers.alt, ModifierKey::LeftAlt, ModifierKey::RightAlt);
     updateHeld(machine);
   }
-  const auto word = k.key ? pc::translate(*k.key, k.modifiers) : std::optional<pc::KeyWord>(pc::KeyWord{k.character, 0});
+  const auto word =
+      k.key ? pc::translate(*k.key, k.modifiers) : std::optional<pc::KeyWord>(pc::KeyWord{k.character, 0});
   if (!word || liveKeys_.size() >= kMaxLiveKeys) return;
   liveKeys_.push_back(QueuedKey{*word, kittyOn_ ? uint8_t{0} : pc::shiftFlagBits(k.modifiers)});
 }
 
 void TerminalHost::updateHeld(pc::Machine& machine) {
   if (scriptRunning()) return;  // the script's own holds stand until it ends
-  const auto has = [&](ModifierKey a, ModifierKey b) {
-    return (heldKeys_ & (modifierBit(a) | modifierBit(b))) != 0;
-  };
+  const auto has = [&](ModifierKey a, ModifierKey b) { return (heldKeys_ & (modifierBit(a) | modifierBit(b))) != 0; };
   uint8_t bits = 0;
   if ((heldKeys_ & modifierBit(ModifierKey::LeftShift)) != 0) bits |= pc::shift::kLeftShift;
   if ((heldKeys_ & modifierBit(ModifierKey::RightShift)) != 0) bits |= pc::shift::kRightShift;
@@ -347,17 +349,13 @@ void TerminalHost::handleMouse(pc::Machine& machine, const MouseEvent& e) {
     const int cellWidth = std::max(kDriverTextWidth / std::max(v.columns, 1), 1);
     driver.hostMove(column * cellWidth, row * kDriverRowHeight);
   }
-  const uint8_t bit = e.button == MouseButton::Left    ? kLeftButton
-                      : e.button == MouseButton::Right ? kRightButton
+  const uint8_t bit = e.button == MouseButton::Left     ? kLeftButton
+                      : e.button == MouseButton::Right  ? kRightButton
                       : e.button == MouseButton::Middle ? kMiddleButton
                                                         : uint8_t{0};
   switch (e.action) {
-    case MouseAction::Press:
-      buttons_ = static_cast<uint8_t>(buttons_ | bit);
-      break;
-    case MouseAction::Release:
-      buttons_ = bit == 0 ? uint8_t{0} : static_cast<uint8_t>(buttons_ & ~bit);
-      break;
+    case MouseAction::Press: buttons_ = static_cast<uint8_t>(buttons_ | bit); break;
+    case MouseAction::Release: buttons_ = bit == 0 ? uint8_t{0} : static_cast<uint8_t>(buttons_ & ~bit); break;
     default:
       // A move with no button down after a press means the release was
       // lost (it happened outside the window).
@@ -490,7 +488,8 @@ bool TerminalHost::screenChanged(pc::Machine& machine) {
     return true;
   }
   const pc::TextView v = machine.textView();
-  if (lastCells_.size() == v.cells.size() && std::equal(v.cells.begin(), v.cells.end(), lastCells_.begin())) return false;
+  if (lastCells_.size() == v.cells.size() && std::equal(v.cells.begin(), v.cells.end(), lastCells_.begin()))
+    return false;
   lastCells_.assign(v.cells.begin(), v.cells.end());
   return true;
 }
@@ -520,15 +519,17 @@ void TerminalHost::present(pc::Machine& machine, bool force, bool beforeBlock) {
   }
   if (machine.graphics() != nullptr) {
     // Where a terminal graphics encoder will draw the framebuffer.
-    showNotice(Notice::Graphics, "This screen is in a graphics mode, which a text terminal cannot show.\n"
-                                 "Run " + options_.programName + " with --window to see it.");
+    showNotice(Notice::Graphics,
+               "This screen is in a graphics mode, which a text terminal cannot show.\n"
+               "Run " +
+                   options_.programName + " with --window to see it.");
     return;
   }
   const pc::TextView v = machine.textView();
   if (v.rows > rows_ || v.columns > columns_) {
     showNotice(Notice::TooSmall, "The terminal has " + std::to_string(columns_) + " x " + std::to_string(rows_) +
-                                     " cells; " + options_.programName + " needs " + std::to_string(v.columns) +
-                                     " x " + std::to_string(v.rows) + ".\nMake the window larger to go on.");
+                                     " cells; " + options_.programName + " needs " + std::to_string(v.columns) + " x " +
+                                     std::to_string(v.rows) + ".\nMake the window larger to go on.");
     return;
   }
   if (notice_ != Notice::None) {
@@ -563,8 +564,8 @@ void TerminalHost::present(pc::Machine& machine, bool force, bool beforeBlock) {
   source.blinkOn = hasBlink_ && blinkOn;
   if (encoder_.valid() && source == lastSource_) return;
   lastSource_ = std::move(source);
-  const Frame frame = buildFrame(v, machine.mouseInstalled() ? &machine.mouse() : nullptr, blinkOn,
-                                 placementFor(v, rows_, columns_));
+  const Frame frame =
+      buildFrame(v, machine.mouseInstalled() ? &machine.mouse() : nullptr, blinkOn, placementFor(v, rows_, columns_));
   out_.clear();
   encoder_.encode(frame, out_);
   if (!out_.empty()) tty_.writeAll(out_);
@@ -612,8 +613,8 @@ void TerminalHost::presentPicture(const pc::GraphicsSurface& surface, uint64_t n
     scannedGeneration_ = surface.generation;
     graphicsBlink_ = false;
     if (std::find(surface.blinks.begin(), surface.blinks.end(), true) != surface.blinks.end()) {
-      graphicsBlink_ = std::any_of(surface.pixels.begin(), surface.pixels.end(),
-                                   [&](uint8_t p) { return surface.blinks[p]; });
+      graphicsBlink_ =
+          std::any_of(surface.pixels.begin(), surface.pixels.end(), [&](uint8_t p) { return surface.blinks[p]; });
     }
   }
   hasBlink_ = graphicsBlink_;

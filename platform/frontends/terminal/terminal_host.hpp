@@ -54,9 +54,9 @@ class Machine;
 namespace terminal {
 
 struct TerminalOptions {
-  std::string programName = "showkit";      // for notices and messages
+  std::string programName = "showkit";        // for notices and messages
   std::vector<headless::ScriptEvent> script;  // --keys: plays first, in real time; then live input
-  bool mouse = true;                         // report the terminal's mouse (off with --no-mouse)
+  bool mouse = true;                          // report the terminal's mouse (off with --no-mouse)
   // How graphics screens are shown (probeGraphics finds it; None shows a
   // notice), and the cell size in pixels the terminal reported then.
   GraphicsProtocol graphics = GraphicsProtocol::None;
@@ -179,7 +179,7 @@ class TerminalHost : public pc::Host {
   SixelEncoder sixel_;
   KittyEncoder kitty_;
   std::vector<uint8_t> picture_;
-  bool pictureShown_ = false;  // a picture is on the terminal
+  bool pictureShown_ = false;    // a picture is on the terminal
   bool picturePending_ = false;  // the surface changed and its picture waits for kPictureMicros
   const pc::GraphicsSurface* pictureSurface_ = nullptr;
   uint64_t pictureGeneration_ = 0;
@@ -203,8 +203,8 @@ class TerminalHost : public pc::Host {
   std::deque<QueuedKey> liveKeys_;
   std::deque<pc::KeyWord> pasteKeys_;
   bool lastPushHadModifiers_ = false;
-  uint8_t heldKeys_ = 0;  // kitty: the modifier keys down, one bit per ModifierKey
-  uint8_t buttons_ = 0;   // mouse buttons down, driver bits
+  uint8_t heldKeys_ = 0;               // kitty: the modifier keys down, one bit per ModifierKey
+  uint8_t buttons_ = 0;                // mouse buttons down, driver bits
   std::optional<uint64_t> hostKeyAt_;  // when Ctrl+] was last pressed
 
   headless::RealTimeScript script_;  // --keys, played before live input

@@ -1,14 +1,15 @@
 #include "platform/frontends/terminal/tty.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace terminal {
 namespace {
@@ -307,7 +308,8 @@ void TtySession::leave() {
     Stage stage = Stage::None;
     bool answered = false;
     while (!answered) {
-      const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      const auto elapsed =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
       const int left = kDrainMillis - static_cast<int>(elapsed.count());
       if (left <= 0) break;
       pollfd p{fd_, POLLIN, 0};
@@ -398,7 +400,8 @@ void TtySession::wait(uint64_t timeoutMicros) {
   constexpr uint64_t kNanosPerMicro = 1000;
   timespec timeout{static_cast<time_t>(timeoutMicros / kMicrosPerSecond),
                    static_cast<long>((timeoutMicros % kMicrosPerSecond) * kNanosPerMicro)};
-  if (::ppoll(fds, count, &timeout, nullptr) > 0 && count > 1 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  if (::ppoll(fds, count, &timeout, nullptr) > 0 && count > 1 &&
+      (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     broken_ = true;  // hung up: reads now give end of file, which raw mode cannot tell from no input
   }
   char buf[64];

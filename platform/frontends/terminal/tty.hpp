@@ -4,12 +4,13 @@
 // user's terminal on every exit path, a crash included.
 #pragma once
 
+#include <termios.h>
+
 #include <csignal>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <termios.h>
 #include <utility>
 #include <vector>
 

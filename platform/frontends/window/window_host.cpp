@@ -308,9 +308,7 @@ void WindowHost::handleMouse(pc::Machine& machine, int x, int y) {
 void WindowHost::handle(pc::Machine& machine, const SDL_Event& e) {
   const bool mouse = options_.mouse && machine.mouseInstalled() && !scriptRunning();
   switch (e.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      break;
+    case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -348,17 +346,16 @@ void WindowHost::handle(pc::Machine& machine, const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       if (!mouse) break;
       handleMouse(machine, e.button.x, e.button.y);
-      const uint8_t bit = e.button.button == SDL_BUTTON_LEFT    ? kLeftButton
-                          : e.button.button == SDL_BUTTON_RIGHT ? kRightButton
+      const uint8_t bit = e.button.button == SDL_BUTTON_LEFT     ? kLeftButton
+                          : e.button.button == SDL_BUTTON_RIGHT  ? kRightButton
                           : e.button.button == SDL_BUTTON_MIDDLE ? kMiddleButton
                                                                  : uint8_t{0};
-      buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? static_cast<uint8_t>(buttons_ | bit)
-                                               : static_cast<uint8_t>(buttons_ & ~bit);
+      buttons_ =
+          e.type == SDL_MOUSEBUTTONDOWN ? static_cast<uint8_t>(buttons_ | bit) : static_cast<uint8_t>(buttons_ & ~bit);
       machine.mouse().hostButtons(buttons_);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -376,7 +373,6 @@ bool WindowHost::deliverLive(pc::Machine& machine) {
   }
   return any;
 }
-
 
 void WindowHost::throwIfClosed() const {
   if (quit_) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};

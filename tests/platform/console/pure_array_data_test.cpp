@@ -187,7 +187,7 @@ TEST(DataList, ReadsItemsInOrderAcrossSections) {
 TEST(DataList, RestoreAndErrors) {
   DataList d = sampleData();
   d.restore("names");
-  EXPECT_EQ(errorOf([&] { d.readInt(); }), Error::TypeMismatch);  // "Ann" is quoted
+  EXPECT_EQ(errorOf([&] { d.readInt(); }), Error::TypeMismatch);     // "Ann" is quoted
   EXPECT_EQ(errorOf([&] { d.readSingle(); }), Error::TypeMismatch);  // Bob
   d.restore("COLOURS");
   EXPECT_EQ(d.readInt(), 1);

@@ -22,8 +22,8 @@ constexpr uint8_t kUntouched = 0xEE;
 
 // A memory image: the FDh header (segment B800h, offset 0) and data.
 std::vector<uint8_t> image(const std::vector<uint8_t>& data, size_t statedLength) {
-  std::vector<uint8_t> file = {0xFD, 0x00, 0xB8, 0x00, 0x00, static_cast<uint8_t>(statedLength & 0xFF),
-                               static_cast<uint8_t>(statedLength >> 8)};
+  std::vector<uint8_t> file = {
+      0xFD, 0x00, 0xB8, 0x00, 0x00, static_cast<uint8_t>(statedLength & 0xFF), static_cast<uint8_t>(statedLength >> 8)};
   file.insert(file.end(), data.begin(), data.end());
   return file;
 }
@@ -79,8 +79,8 @@ class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("console_pure_" + std::string(info->name()) + "_" +
-                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
+    dir_ = fs::temp_directory_path() /
+           ("console_pure_" + std::string(info->name()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -181,7 +181,9 @@ TEST_F(TextFile, SeekGoesBackToARememberedLine) {
 }
 
 TEST_F(TextFile, CtrlZEndsTheFile) {
-  const std::string bytes = "abc\r\n\x1A" "junk\r\n";
+  const std::string bytes =
+      "abc\r\n\x1A"
+      "junk\r\n";
   TextInputFile f(write("dos.txt", bytes));
   EXPECT_EQ(f.length(), static_cast<int64_t>(bytes.size()));
   EXPECT_FALSE(f.eof());

@@ -83,7 +83,7 @@ TEST(NumberText, DoublePrecision) {
       {-3.0, "-3"},
       {1.0 / 3.0, " .3333333333333333"},
       {2.0 / 3.0, " .6666666666666666"},  // stored as .66666666666666663
-      {0.1 + 0.2, " .3"},                  // stored as .30000000000000004
+      {0.1 + 0.2, " .3"},                 // stored as .30000000000000004
       {0.1, " .1"},
       {12345678.0, " 12345678"},
       {1234567890123456.0, " 1234567890123456"},
@@ -124,8 +124,14 @@ TEST(NumberText, ExactDigitsAreTheWholeExpansion) {
     while (!digits.empty() && digits.back() == '0') digits.pop_back();
     return digits;
   };
-  std::vector<double> values = {0.1, 1.0 / 3.0, 2.675, 1e300, 123456789.0, std::numeric_limits<double>::max(),
-                                std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+  std::vector<double> values = {0.1,
+                                1.0 / 3.0,
+                                2.675,
+                                1e300,
+                                123456789.0,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
                                 std::nextafter(std::numeric_limits<double>::min(), 0.0)};
   // Bit patterns spread over the whole exponent range.
   uint64_t bits = 0x9E3779B97F4A7C15u;
@@ -160,8 +166,8 @@ TEST(NumberText, RoundsTrueHalvesAwayFromZero) {
 TEST(NumberText, TextsReadBackToTheirValue) {
   // A single needing no more than 7 digits reads back from its text
   // exactly (others need up to 9 digits and come back only near).
-  const float values[] = {12.5f, 0.5f, 0.0015f, 0.01f, 1234567.0f, -3.0f, 1e38f,
-                          std::numeric_limits<float>::denorm_min()};
+  const float values[] = {12.5f,      0.5f,  0.0015f, 0.01f,
+                          1234567.0f, -3.0f, 1e38f,   std::numeric_limits<float>::denorm_min()};
   for (float v : values) {
     EXPECT_EQ(parseSingle(numberText(v)), v) << numberText(v);
   }

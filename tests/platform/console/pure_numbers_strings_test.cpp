@@ -24,9 +24,8 @@ TEST(Numbers, RoundToIntHalvesGoToEven) {
     double value;
     int16_t expected;
   } cases[] = {
-      {2.5, 2},     {3.5, 4},          {-2.5, -2},      {-3.5, -4},       {0.5, 0},
-      {1.5, 2},     {-0.5, 0},         {2.4999, 2},     {2.5001, 3},      {-7.6, -8},
-      {32767.4, 32767}, {-32768.5, -32768}, {32766.5, 32766}, {-32767.5, -32768},
+      {2.5, 2},    {3.5, 4},    {-2.5, -2}, {-3.5, -4},       {0.5, 0},           {1.5, 2},         {-0.5, 0},
+      {2.4999, 2}, {2.5001, 3}, {-7.6, -8}, {32767.4, 32767}, {-32768.5, -32768}, {32766.5, 32766}, {-32767.5, -32768},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(roundToInt(c.value), c.expected) << "CINT(" << c.value << ")";
@@ -178,9 +177,9 @@ TEST(Strings, Instr) {
     const char* pattern;
     int expected;
   } cases[] = {
-      {1, "hello", "l", 3}, {4, "hello", "l", 4}, {5, "hello", "l", 0}, {1, "hello", "lo", 4},
-      {1, "hello", "x", 0}, {100, "hello", "o", 0}, {1, "hello", "", 1}, {6, "hello", "", 6},
-      {7, "hello", "", 0},  {1, "", "", 1},        {1, "", "a", 0},      {1, "ab", "abc", 0},
+      {1, "hello", "l", 3}, {4, "hello", "l", 4},   {5, "hello", "l", 0}, {1, "hello", "lo", 4},
+      {1, "hello", "x", 0}, {100, "hello", "o", 0}, {1, "hello", "", 1},  {6, "hello", "", 6},
+      {7, "hello", "", 0},  {1, "", "", 1},         {1, "", "a", 0},      {1, "ab", "abc", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(instr(c.start, c.s, c.pattern), c.expected)

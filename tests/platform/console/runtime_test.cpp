@@ -1,13 +1,14 @@
 // The run-time's services on a machine: the text screen and its cursor,
 // keys, the command line, the clock, files by DOS name, the printer and the
 // graphics modes behind SCREEN.
+#include "platform/console/runtime.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/console/errors.hpp"
-#include "platform/console/runtime.hpp"
 
 namespace {
 
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 
 class RuntimeTest : public ::testing::Test {
  protected:
-  explicit RuntimeTest(pc::AdapterKind adapter = pc::AdapterKind::Vga) : machine_(config(adapter), host_), rt_(machine_, options()) {}
+  explicit RuntimeTest(pc::AdapterKind adapter = pc::AdapterKind::Vga)
+      : machine_(config(adapter), host_), rt_(machine_, options()) {}
 
   static pc::MachineConfig config(pc::AdapterKind adapter) {
     pc::MachineConfig c;
@@ -134,9 +136,7 @@ TEST_F(RuntimeTest, FilesAreFoundByTheirDosNames) {
   fs::remove(file);
 }
 
-TEST_F(RuntimeTest, PrintingWithoutAPrinterEndsTheProgram) {
-  EXPECT_THROW(rt_.lprint("tape"), console::RuntimeError);
-}
+TEST_F(RuntimeTest, PrintingWithoutAPrinterEndsTheProgram) { EXPECT_THROW(rt_.lprint("tape"), console::RuntimeError); }
 
 TEST_F(RuntimeTest, StringSpaceIsAccounted) {
   EXPECT_EQ(rt_.freeStringSpace(), 1000);

@@ -1,13 +1,14 @@
 // The headless host on a real emulated PC: when scripted input arrives,
 // what the dumps show, how the clock moves, and the frames it keeps. The
 // "programs" are small loops written here against the BIOS services.
+#include "platform/frontends/headless/headless_host.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/frontends/headless/headless_host.hpp"
 #include "platform/frontends/image/png_writer.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
@@ -220,8 +221,7 @@ TEST(HeadlessInput, AKeyForAFullBufferWaitsAndNothingIsLost) {
   for (int i = 0; i < 60; ++i) rig.mouse(pc::mouse_fn::kGetState);  // the keys pile up
   EXPECT_EQ(rig.machine.keyboard().count(), 15);
   std::string got;
-  EXPECT_THROW(
-      for (;;) got.push_back(static_cast<char>(rig.readKey() & 0xFF)), pc::ProgramExit);
+  EXPECT_THROW(for (;;) got.push_back(static_cast<char>(rig.readKey() & 0xFF)), pc::ProgramExit);
   EXPECT_EQ(got, letters);
 }
 
@@ -254,8 +254,7 @@ TEST(HeadlessDump, TextFormatByteForByte) {
   // Two rows of four cells: 'A' grey on black, code 0 (a blank) bright
   // white on blue, a double corner black on grey, the smiley blinking
   // bright white on black; then "hi" and two blanks in attribute 07h.
-  const uint8_t cells[] = {'A', 0x07, 0x00, 0x1F, 0xC9, 0x70, 0x01, 0x8F,
-                           'h', 0x07, 'i',  0x07, ' ',  0x07, ' ',  0x00};
+  const uint8_t cells[] = {'A', 0x07, 0x00, 0x1F, 0xC9, 0x70, 0x01, 0x8F, 'h', 0x07, 'i', 0x07, ' ', 0x07, ' ', 0x00};
   pc::TextView view;
   view.cells = cells;
   view.columns = 4;

@@ -60,7 +60,8 @@ PngHeader headerOf(const fs::path& p) {
   size_t at = kSignature;
   while (at + 8 <= b.size()) {
     const uint32_t length = be32(b, at);
-    const std::string type(b.begin() + static_cast<std::ptrdiff_t>(at + 4), b.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    const std::string type(b.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           b.begin() + static_cast<std::ptrdiff_t>(at + 8));
     if (type == "IHDR" && at + 8 + 10 <= b.size()) {
       h.bitDepth = b[at + 8 + 8];
       h.colourType = b[at + 8 + 9];
@@ -87,7 +88,8 @@ TEST_F(PngFiles, IndexedPicturesReadBackWithTheSmallestBitDepth) {
     for (size_t i = 0; i < c.colours; ++i) palette.push_back(static_cast<uint32_t>(i * 0x010203 + 0x102030) & 0xFFFFFF);
     std::vector<uint8_t> pixels;
     for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) pixels.push_back(static_cast<uint8_t>((x * 7 + y * 31) % static_cast<int>(c.colours)));
+      for (int x = 0; x < kWidth; ++x)
+        pixels.push_back(static_cast<uint8_t>((x * 7 + y * 31) % static_cast<int>(c.colours)));
     }
     const fs::path file = dir / ("p" + std::to_string(c.colours) + ".png");
     std::string error;
@@ -163,7 +165,8 @@ TEST_F(PngFiles, ReadingSomethingElseIsAnError) {
   auto bytes = fileBytes(whole);
   bytes.resize(bytes.size() / 2);
   const fs::path cut = dir / "cut.png";
-  std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(cut, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   error.clear();
   EXPECT_FALSE(image::readIndexedPng(cut, &error).has_value());
   EXPECT_FALSE(error.empty());
@@ -177,14 +180,21 @@ TEST_F(GraphicsPng, ThePaletteIsTrimmedToTheModesColours) {
     int width, height;
     size_t colours;
   };
-  const std::array<Case, 8> cases{{{1, 320, 200, 4}, {2, 640, 200, 2}, {3, 720, 348, 2}, {9, 640, 350, 16},
-                                   {10, 640, 350, 4}, {11, 640, 480, 2}, {12, 640, 480, 16}, {13, 320, 200, 256}}};
+  const std::array<Case, 8> cases{{{1, 320, 200, 4},
+                                   {2, 640, 200, 2},
+                                   {3, 720, 348, 2},
+                                   {9, 640, 350, 16},
+                                   {10, 640, 350, 4},
+                                   {11, 640, 480, 2},
+                                   {12, 640, 480, 16},
+                                   {13, 320, 200, 256}}};
   for (const auto& c : cases) {
     pc::GraphicsSurface surface;
     surface.mode = c.mode;
     surface.width = c.width;
     surface.height = c.height;
-    for (size_t i = 0; i < surface.palette.size(); ++i) surface.palette[i] = static_cast<uint32_t>(0x030201 * i) & 0xFFFFFF;
+    for (size_t i = 0; i < surface.palette.size(); ++i)
+      surface.palette[i] = static_cast<uint32_t>(0x030201 * i) & 0xFFFFFF;
     std::vector<uint8_t> pixels(static_cast<size_t>(c.width * c.height));
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i / 7) % c.colours);
     surface.pixels = pixels;
@@ -197,7 +207,8 @@ TEST_F(GraphicsPng, ThePaletteIsTrimmedToTheModesColours) {
     EXPECT_EQ(back->height, c.height) << "mode " << c.mode;
     EXPECT_EQ(back->pixels, pixels) << "mode " << c.mode;
     ASSERT_EQ(back->palette.size(), c.colours) << "mode " << c.mode;
-    for (size_t i = 0; i < c.colours; ++i) EXPECT_EQ(back->palette[i], surface.palette[i]) << "mode " << c.mode << " colour " << i;
+    for (size_t i = 0; i < c.colours; ++i)
+      EXPECT_EQ(back->palette[i], surface.palette[i]) << "mode " << c.mode << " colour " << i;
     EXPECT_EQ(headerOf(file).bitDepth, image::indexedBitDepth(c.colours)) << "mode " << c.mode;
   }
 }
@@ -253,21 +264,21 @@ struct Screen {
       const uint8_t want = lit ? fg : bg;
       const uint8_t got = img.at(column * a.cellWidth + x, row * a.cellHeight + y);
       if (got != want) {
-        return ::testing::AssertionFailure() << "cell " << row << "," << column << " pixel " << x << "," << y << ": colour "
-                                             << int{got} << ", expected " << int{want};
+        return ::testing::AssertionFailure() << "cell " << row << "," << column << " pixel " << x << "," << y
+                                             << ": colour " << int{got} << ", expected " << int{want};
       }
     }
   }
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult rowIs(const image::IndexedImage& img, const pc::AdapterProfile& a, int row, int column, int y,
-                                 uint8_t colour) {
+::testing::AssertionResult rowIs(const image::IndexedImage& img, const pc::AdapterProfile& a, int row, int column,
+                                 int y, uint8_t colour) {
   for (int x = 0; x < a.cellWidth; ++x) {
     const uint8_t got = img.at(column * a.cellWidth + x, row * a.cellHeight + y);
     if (got != colour) {
-      return ::testing::AssertionFailure() << "cell " << row << "," << column << " row " << y << " pixel " << x << ": colour "
-                                           << int{got} << ", expected " << int{colour};
+      return ::testing::AssertionFailure() << "cell " << row << "," << column << " row " << y << " pixel " << x
+                                           << ": colour " << int{got} << ", expected " << int{colour};
     }
   }
   return ::testing::AssertionSuccess();
@@ -303,10 +314,10 @@ TEST(TextRender, PicturesHaveTheAdaptersCellSize) {
 TEST(TextRender, ColourCellsShowTheGlyphInTheirColoursAtTheirPlace) {
   for (auto kind : {pc::AdapterKind::Cga, pc::AdapterKind::Ega, pc::AdapterKind::Vga}) {
     Screen s(kind);
-    s.put(3, 10, 'A', 0x1E);  // yellow on blue
+    s.put(3, 10, 'A', 0x1E);   // yellow on blue
     s.put(3, 11, 0xC4, 0x4F);  // white line on red
     s.put(24, 79, 'g', 0x70);  // black on grey in the last cell
-    s.put(0, 0, 0xDB, 0xF9);  // blinking light blue on grey: bit 7 blinks, bits 4-6 are the background
+    s.put(0, 0, 0xDB, 0xF9);   // blinking light blue on grey: bit 7 blinks, bits 4-6 are the background
     const auto img = image::renderTextScreen(s.view);
     const auto& a = *s.view.adapter;
     const std::string name(a.name);
@@ -327,12 +338,12 @@ TEST(TextRender, ColourCellsShowTheGlyphInTheirColoursAtTheirPlace) {
 TEST(TextRender, MonochromeCellsUnderlineReverseAndBright) {
   for (auto kind : {pc::AdapterKind::Mda, pc::AdapterKind::Hercules, pc::AdapterKind::EgaMono}) {
     Screen s(kind);
-    s.put(1, 1, 'A', 0x07);  // normal
-    s.put(1, 2, 'A', 0x0F);  // bright
-    s.put(1, 3, 'A', 0x70);  // reverse
-    s.put(1, 4, 'A', 0x01);  // underlined
-    s.put(1, 5, 'A', 0x09);  // bright underlined
-    s.put(1, 6, 'A', 0x81);  // blinking underlined
+    s.put(1, 1, 'A', 0x07);   // normal
+    s.put(1, 2, 'A', 0x0F);   // bright
+    s.put(1, 3, 'A', 0x70);   // reverse
+    s.put(1, 4, 'A', 0x01);   // underlined
+    s.put(1, 5, 'A', 0x09);   // bright underlined
+    s.put(1, 6, 'A', 0x81);   // blinking underlined
     s.put(1, 7, 0xC4, 0x07);  // a line that reaches the ninth column
     const auto img = image::renderTextScreen(s.view);
     const auto& a = *s.view.adapter;
@@ -348,7 +359,8 @@ TEST(TextRender, MonochromeCellsUnderlineReverseAndBright) {
     EXPECT_TRUE(rowIs(img, a, 1, 1, underline, 0)) << name << ": no underline on a normal cell";
     EXPECT_TRUE(rowIs(img, a, 1, 4, underline + 1, 0)) << name << ": only the one row";
     EXPECT_TRUE(rowIs(img, a, 1, 6, underline, 1)) << name << ": blink visible";
-    EXPECT_EQ(img.at(1 * a.cellWidth + 8, 1 * a.cellHeight + 3), 0) << name << ": the ninth column of a letter is blank";
+    EXPECT_EQ(img.at(1 * a.cellWidth + 8, 1 * a.cellHeight + 3), 0)
+        << name << ": the ninth column of a letter is blank";
     int lineRow = -1;
     for (int y = 0; y < a.cellHeight; ++y) {
       if (pc::glyphRow(8, a.cellHeight, 0xC4, y) != 0) lineRow = y;
@@ -395,7 +407,8 @@ TEST(TextRender, CursorOnlyWhenAskedAndVisible) {
       EXPECT_TRUE(rowIs(img, a, 2, 5, y, covered ? fg : 0)) << what << ", row " << y;
     }
     s.view.cursorVisible = false;
-    EXPECT_TRUE(cellShows(image::renderTextScreen(s.view, withCursor), a, 2, 5, ' ', fg, 0)) << what << ": hidden cursor";
+    EXPECT_TRUE(cellShows(image::renderTextScreen(s.view, withCursor), a, 2, 5, ' ', fg, 0))
+        << what << ": hidden cursor";
   }
 }
 

@@ -1,10 +1,11 @@
 // The key-script parser: every event kind, held modifiers, braces, UTF-8,
 // line ends in files, and every error with its position.
+#include "platform/frontends/headless/keyscript.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "platform/frontends/headless/keyscript.hpp"
 #include "platform/pc/bios_data.hpp"
 
 namespace {
@@ -119,13 +120,12 @@ TEST(KeyScript, KeyNamesAndModifierCombinations) {
 }
 
 TEST(KeyScript, HeldModifiersTranslateTheKeysThatFollow) {
-  expectEvents("{Alt down}f1{Alt up}f",
-               {HoldEvent{kAlt}, key(0, 33), key(0, 120), HoldEvent{0}, key('f', 0x21)});
+  expectEvents("{Alt down}f1{Alt up}f", {HoldEvent{kAlt}, key(0, 33), key(0, 120), HoldEvent{0}, key('f', 0x21)});
   expectEvents("{Shift down}a1{Right}{Shift up}a",
                {HoldEvent{kShift}, key('A', 0x1E), key('!', 0x02), key(0, 77), HoldEvent{0}, key('a', 0x1E)});
-  expectEvents("{Ctrl down}y{Left}{Shift down}{Ctrl up}{shift UP}",
-               {HoldEvent{kCtrl}, key(25, 21), key(0, 115), HoldEvent{kCtrl | kShift}, HoldEvent{kShift},
-                HoldEvent{0}});
+  expectEvents(
+      "{Ctrl down}y{Left}{Shift down}{Ctrl up}{shift UP}",
+      {HoldEvent{kCtrl}, key(25, 21), key(0, 115), HoldEvent{kCtrl | kShift}, HoldEvent{kShift}, HoldEvent{0}});
   expectEvents("{Ctrl down}é", {HoldEvent{kCtrl}, key(0x82, 0)});
 }
 

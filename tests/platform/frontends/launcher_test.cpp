@@ -1,7 +1,6 @@
 // The launcher seen from outside, as a user or a script sees it: exit
 // statuses, messages, the final dump, and what is left of a key script.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>

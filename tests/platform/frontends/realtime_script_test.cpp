@@ -1,13 +1,14 @@
 // The key script as the terminal and the window play it, in real time:
 // when its events and its end fall due. The wall clock is given to each
 // poll, so the tests take no time.
+#include "platform/frontends/headless/realtime_script.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 
 #include "platform/frontends/headless/keyscript.hpp"
-#include "platform/frontends/headless/realtime_script.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
 
@@ -61,11 +62,9 @@ TEST(RealTimeScript, TheEndFallsDueLikeAnEventSoTheLastKeyIsActedOn) {
     const char* acted;
     uint64_t endsAt;  // ms of wall time
   } cases[] = {
-      {"{end}", "", 30},
-      {"a{end}", "a", 60},
-      {"ab{end}", "ab", 90},
-      {"a{wait 100}{end}", "a", 130},  // after a wait, no further 30 ms
-      {"a{end}b", "a", 60},            // what follows the end is never played
+      {"{end}", "", 30},     {"a{end}", "a", 60},
+      {"ab{end}", "ab", 90}, {"a{wait 100}{end}", "a", 130},  // after a wait, no further 30 ms
+      {"a{end}b", "a", 60},                                   // what follows the end is never played
   };
   for (const auto& c : cases) {
     const LoopResult r = runMenuLoop(c.script);

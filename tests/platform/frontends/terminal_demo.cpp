@@ -24,18 +24,18 @@
 
 namespace {
 
-constexpr uint8_t kTitle = 0x1F;    // bright white on blue
-constexpr uint8_t kFrame = 0x1E;    // yellow on blue
-constexpr uint8_t kText = 0x07;     // grey on black
-constexpr uint8_t kBright = 0x0F;   // white on black
-constexpr uint8_t kBlink = 0x8C;    // blinking bright red
+constexpr uint8_t kTitle = 0x1F;   // bright white on blue
+constexpr uint8_t kFrame = 0x1E;   // yellow on blue
+constexpr uint8_t kText = 0x07;    // grey on black
+constexpr uint8_t kBright = 0x0F;  // white on black
+constexpr uint8_t kBlink = 0x8C;   // blinking bright red
 constexpr uint8_t kEscape = 27;
 constexpr uint8_t kF9Scan = 67;
 constexpr uint8_t kF10Scan = 68;
 constexpr uint64_t kF9WaitMicros = 2'000'000;
 constexpr int kColumns = 80;
 
-constexpr int kEchoRow = 12;   // 0-based rows of the lines the loop updates
+constexpr int kEchoRow = 12;  // 0-based rows of the lines the loop updates
 constexpr int kKeyRow = 13;
 constexpr int kMouseRow = 14;
 constexpr int kWaitRow = 15;
@@ -85,7 +85,8 @@ void drawScreen(pc::Machine& m) {
   s.put(4, 0, 0xC8, kFrame);
   s.put(4, kColumns - 1, 0xBC, kFrame);
   for (int c = 1; c < kColumns - 1; ++c) s.put(4, c, 0xCD, kFrame);
-  s.text(2, 3, "CP437 on the PC screen: \x01\x02\x03\x04\x05\x06 \xB0\xB1\xB2\xDB \x9B\x9C\x9D \xE0\xE1\xE2\xE3", kTitle);
+  s.text(2, 3, "CP437 on the PC screen: \x01\x02\x03\x04\x05\x06 \xB0\xB1\xB2\xDB \x9B\x9C\x9D \xE0\xE1\xE2\xE3",
+         kTitle);
 
   // Every code 0-255, 64 to a row; code 0 shows as a blank.
   for (int code = 0; code < 256; ++code) s.put(6 + code / 64, 8 + code % 64, static_cast<uint8_t>(code), kText);

@@ -3,8 +3,7 @@
 // capture-pane, and checks afterwards that the terminal was given back
 // (the alternate screen left, line editing and echo on again).
 #include <gtest/gtest.h>
-
-#include "tests/support/tmux_pane.hpp"
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -14,7 +13,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
+
+#include "tests/support/tmux_pane.hpp"
 
 namespace {
 

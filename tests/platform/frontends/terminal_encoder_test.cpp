@@ -138,9 +138,8 @@ TEST(TerminalEncoder, ColourMappingPerDepth) {
     Frame f = blankFrame(1, 1, c.attribute);
     f.at(0, 0).character = 'A';
     const std::string out = encode(e, f);
-    EXPECT_NE(out.find(c.sgr + "A"), std::string::npos)
-        << "depth " << static_cast<int>(c.depth) << " attribute " << static_cast<int>(c.attribute) << ": "
-        << printable(out);
+    EXPECT_NE(out.find(c.sgr + "A"), std::string::npos) << "depth " << static_cast<int>(c.depth) << " attribute "
+                                                        << static_cast<int>(c.attribute) << ": " << printable(out);
   }
 }
 
@@ -150,11 +149,9 @@ TEST(TerminalEncoder, MonochromeLooks) {
     std::string expected;  // SGR and character
   };
   const std::vector<Case> cases = {
-      {0x07, "\x1b[37;40mA"},
-      {0x0F, "\x1b[97;40mA"},
-      {0x70, "\x1b[30;47mA"},    // reverse video
-      {0x01, "\x1b[4;37;40mA"},  // underline
-      {0x00, "\x1b[30;40m "},    // not displayed
+      {0x07, "\x1b[37;40mA"},   {0x0F, "\x1b[97;40mA"}, {0x70, "\x1b[30;47mA"},  // reverse video
+      {0x01, "\x1b[4;37;40mA"},                                                  // underline
+      {0x00, "\x1b[30;40m "},                                                    // not displayed
   };
   for (const Case& c : cases) {
     FrameEncoder e;
@@ -162,8 +159,8 @@ TEST(TerminalEncoder, MonochromeLooks) {
     f.monochrome = true;
     f.at(0, 0).character = 'A';
     const std::string out = encode(e, f);
-    EXPECT_NE(out.find(c.expected), std::string::npos) << "attribute " << static_cast<int>(c.attribute) << ": "
-                                                       << printable(out);
+    EXPECT_NE(out.find(c.expected), std::string::npos)
+        << "attribute " << static_cast<int>(c.attribute) << ": " << printable(out);
   }
 }
 
@@ -344,7 +341,8 @@ TEST(TerminalEnv, SettingsFromTheEnvironment) {
       {{{"TERM", "xterm"}, {"COLORTERM", "24bit"}, {"SK_COLOURS", "16"}, {"SK_CHARSET", "ascii"}},
        ColourDepth::Ansi16,
        Charset::Ascii},
-      {{{"TERM", "xterm"}, {"SK_COLOURS", "truecolor"}, {"SK_CHARSET", "dec"}}, ColourDepth::TrueColour,
+      {{{"TERM", "xterm"}, {"SK_COLOURS", "truecolor"}, {"SK_CHARSET", "dec"}},
+       ColourDepth::TrueColour,
        Charset::DecGraphics},
   };
   for (const Case& c : cases) {

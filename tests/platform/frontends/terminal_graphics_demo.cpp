@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
   return launcher::run(argc, argv, info, [&](launcher::Context& ctx) {
     int mode = kDefaultMode;
     if (!ctx.commandLine.empty()) {
-      const auto [end, ec] = std::from_chars(ctx.commandLine.data(), ctx.commandLine.data() + ctx.commandLine.size(), mode);
+      const auto [end, ec] =
+          std::from_chars(ctx.commandLine.data(), ctx.commandLine.data() + ctx.commandLine.size(), mode);
       if (ec != std::errc() || end != ctx.commandLine.data() + ctx.commandLine.size()) {
         throw pc::ProgramExit{pc::ExitStatus::Usage, "terminal_graphics_demo: MODE is a screen mode number"};
       }

@@ -5,11 +5,8 @@
 // side by side, of equal width, and three times as high as wide on every
 // mode (which the 4:3 aspect rule gives 640x480, 640x350 and 320x200 alike).
 // Without graphics in the terminal the demo must refuse with status 2.
-#include <gtest/gtest.h>
-
-#include "tests/platform/frontends/xvfb_display.hpp"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -27,6 +24,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/platform/frontends/xvfb_display.hpp"
 
 extern char** environ;
 
@@ -87,7 +86,9 @@ void stop(pid_t& pid) {
 struct Shot {
   int width = 0, height = 0;
   std::vector<uint32_t> rgb;
-  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+  uint32_t at(int x, int y) const {
+    return rgb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
 };
 
 uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
@@ -245,8 +246,8 @@ class XtermGraphics : public ::testing::Test {
       GTEST_SKIP() << "Xvfb, xterm or xwd is not installed: the terminal's pictures are not tested in xterm";
     }
     if (display_.empty()) GTEST_SKIP() << "Xvfb did not start: the terminal's pictures are not tested in xterm";
-    dir_ = fs::temp_directory_path() /
-           ("sk-termgfx-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("sk-termgfx-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -338,8 +339,8 @@ TEST_F(XtermGraphics, BarsRedrawnOnAKeyAndGoneInTextMode) {
   EXPECT_FALSE(first.reversed) << "red is the leftmost bar at first";
   EXPECT_NEAR(static_cast<double>(first.height) / first.width, kBarAspect, kAspectTolerance)
       << first.width << "x" << first.height;
-  EXPECT_LE(kFullBarWidth % first.width, 1) << "the picture is shown at full size or divided by a whole number: bars "
-                                            << first.width << " wide";
+  EXPECT_LE(kFullBarWidth % first.width, 1)
+      << "the picture is shown at full size or divided by a whole number: bars " << first.width << " wide";
 
   const Bars second = waitForBars([](const Bars& b) { return b.found && b.reversed; });
   EXPECT_TRUE(second.found && second.reversed) << "the key must bring a new picture: " << second.why;
@@ -388,15 +389,16 @@ TEST(TerminalGraphicsRefusal, NoGraphicsNoTerminal) {
       {"", "--pictures=DIR"},
   };
   for (const Case& c : cases) {
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 DISPLAY= WAYLAND_DISPLAY= " +
-                                quote(TERMINAL_GRAPHICS_DEMO) + " " + c.args + " 2>" +
-                                quote((dir / "stderr").string()) + "; echo $? >" + quote((dir / "status").string());
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 DISPLAY= WAYLAND_DISPLAY= " + quote(TERMINAL_GRAPHICS_DEMO) + " " + c.args +
+        " 2>" + quote((dir / "stderr").string()) + "; echo $? >" + quote((dir / "status").string());
     // timeout: a demo that wrongly started would wait for keys for ever.
     const int rc =
         std::system(("timeout 60 script -qec " + quote(command) + " /dev/null >/dev/null 2>&1 </dev/null").c_str());
     ASSERT_EQ(rc, 0) << "script failed";
     EXPECT_EQ(readFile(dir / "status"), "2\n") << c.args;
-    EXPECT_NE(readFile(dir / "stderr").find(c.expected), std::string::npos) << c.args << ": " << readFile(dir / "stderr");
+    EXPECT_NE(readFile(dir / "stderr").find(c.expected), std::string::npos)
+        << c.args << ": " << readFile(dir / "stderr");
   }
   fs::remove_all(dir);
 }

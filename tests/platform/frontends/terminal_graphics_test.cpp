@@ -43,17 +43,17 @@ TEST(ImageLayout, EveryModeAtFourThreeAndFittedByWholeNumbers) {
     int repeatX, fullWidth, fullHeight, downscale, shownWidth, shownHeight;
   };
   const Case cases[] = {
-      {640, 480, 1.0, 0, 0, 1, 640, 480, 1, 640, 480},       // cell size unknown: as it is
-      {640, 200, 2.4, 0, 0, 1, 640, 480, 1, 640, 480},       // rows repeated 2.4 times
-      {640, 350, 1.37, 0, 0, 1, 640, 480, 1, 640, 480},      // 479.5 rounds up
+      {640, 480, 1.0, 0, 0, 1, 640, 480, 1, 640, 480},   // cell size unknown: as it is
+      {640, 200, 2.4, 0, 0, 1, 640, 480, 1, 640, 480},   // rows repeated 2.4 times
+      {640, 350, 1.37, 0, 0, 1, 640, 480, 1, 640, 480},  // 479.5 rounds up
       {720, 348, 1.55, 0, 0, 1, 720, 539, 1, 720, 539},
-      {320, 200, 1.2, 0, 0, 2, 640, 480, 1, 640, 480},       // doubled across first
-      {640, 480, 1.0, 640, 480, 1, 640, 480, 1, 640, 480},   // fits exactly
-      {640, 480, 1.0, 600, 507, 1, 640, 480, 2, 320, 240},   // xterm's 100x40 of 6x13, one row spare
+      {320, 200, 1.2, 0, 0, 2, 640, 480, 1, 640, 480},      // doubled across first
+      {640, 480, 1.0, 640, 480, 1, 640, 480, 1, 640, 480},  // fits exactly
+      {640, 480, 1.0, 600, 507, 1, 640, 480, 2, 320, 240},  // xterm's 100x40 of 6x13, one row spare
       {640, 350, 1.37, 300, 200, 1, 640, 480, 3, 213, 160},
       {640, 480, 1.0, 10, 10, 1, 640, 480, kMaxDownscale, 80, 60},  // no smaller than that
-      {640, 480, 1.0, 640, 0, 1, 640, 480, 1, 640, 480},     // half an area is no area
-      {640, 480, 0.5, 0, 0, 1, 640, 480, 1, 640, 480},       // an aspect below 1 is taken as 1
+      {640, 480, 1.0, 640, 0, 1, 640, 480, 1, 640, 480},            // half an area is no area
+      {640, 480, 0.5, 0, 0, 1, 640, 480, 1, 640, 480},              // an aspect below 1 is taken as 1
   };
   for (const Case& c : cases) {
     const ImageLayout l = layoutImage(c.width, c.height, c.aspect, c.areaWidth, c.areaHeight);
@@ -115,12 +115,12 @@ TEST(ImageLayout, PlacementAndTheMouseBackToDriverPixels) {
   const ImageLayout mcga = layoutImage(320, 200, 1.2, 0, 0);
   const ImageLayout halved = layoutImage(640, 480, 1.0, 600, 507);
   const Case cases[] = {
-      {cga, {2, 4}, 7, 14, 3, 5, 640, 200, {3, 2}},          // the picture's first cell
-      {cga, {2, 4}, 7, 14, 1, 1, 640, 200, {0, 0}},          // left of and above it: its edge
-      {cga, {2, 4}, 7, 14, 40, 100, 640, 200, {639, 199}},   // beyond it: the other edge
-      {mcga, {0, 0}, 8, 16, 16, 41, 640, 200, {324, 103}},   // 320 pixels, the driver counts 640
-      {halved, {1, 1}, 6, 13, 2, 2, 640, 480, {6, 12}},      // each picture pixel is two
-      {halved, {1, 1}, 0, 0, 2, 2, 640, 480, {0, 0}},        // cell size 0 counts as 1
+      {cga, {2, 4}, 7, 14, 3, 5, 640, 200, {3, 2}},         // the picture's first cell
+      {cga, {2, 4}, 7, 14, 1, 1, 640, 200, {0, 0}},         // left of and above it: its edge
+      {cga, {2, 4}, 7, 14, 40, 100, 640, 200, {639, 199}},  // beyond it: the other edge
+      {mcga, {0, 0}, 8, 16, 16, 41, 640, 200, {324, 103}},  // 320 pixels, the driver counts 640
+      {halved, {1, 1}, 6, 13, 2, 2, 640, 480, {6, 12}},     // each picture pixel is two
+      {halved, {1, 1}, 0, 0, 2, 2, 640, 480, {0, 0}},       // cell size 0 counts as 1
   };
   for (const Case& c : cases) {
     EXPECT_EQ(imagePointer(c.layout, c.place, c.cellWidth, c.cellHeight, c.row, c.column, c.mouseWidth, c.mouseHeight),
@@ -204,7 +204,8 @@ TEST(SixelEncoder, LongRunsAndAFullBandOfManyColours) {
   std::string bands;
   for (int i = 0; i < 16; ++i) {
     if (i > 0) bands += '$';
-    bands += "#" + std::to_string(i) + (i >= 4 ? "!" + std::to_string(i) + "?" : std::string(static_cast<size_t>(i), '?')) + "@";
+    bands += "#" + std::to_string(i) +
+             (i >= 4 ? "!" + std::to_string(i) + "?" : std::string(static_cast<size_t>(i), '?')) + "@";
   }
   EXPECT_NE(out.find(bands), std::string::npos) << printable(out);
 }
@@ -230,8 +231,14 @@ std::vector<uint8_t> fromBase64(const std::string& s) {
 
 TEST(KittyEncoder, Base64AsInTheStandard) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""},         {"f", "Zg=="},        {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\xff\xfe\x00", 3), "//4A"},
   };
   for (const auto& [in, want] : cases) {
     std::string out;
@@ -387,15 +394,19 @@ TEST(GraphicsDetection, TheUsersSwitch) {
     bool warned;
   };
   const Case cases[] = {
-      {nullptr, std::nullopt, false},           {"", std::nullopt, false},
-      {"auto", std::nullopt, false},            {"kitty", GraphicsProtocol::Kitty, false},
-      {"SIXEL", GraphicsProtocol::Sixel, false}, {"none", GraphicsProtocol::None, false},
-      {"0", GraphicsProtocol::None, false},     {"iterm", std::nullopt, true},
+      {nullptr, std::nullopt, false},
+      {"", std::nullopt, false},
+      {"auto", std::nullopt, false},
+      {"kitty", GraphicsProtocol::Kitty, false},
+      {"SIXEL", GraphicsProtocol::Sixel, false},
+      {"none", GraphicsProtocol::None, false},
+      {"0", GraphicsProtocol::None, false},
+      {"iterm", std::nullopt, true},
   };
   for (const Case& c : cases) {
     std::string warning;
-    const auto got = graphicsOverride([&](const char* name) { return std::string(name) == kEnvGraphics ? c.value : nullptr; },
-                                      &warning);
+    const auto got = graphicsOverride(
+        [&](const char* name) { return std::string(name) == kEnvGraphics ? c.value : nullptr; }, &warning);
     const std::string label = c.value ? c.value : "(unset)";
     EXPECT_EQ(got, c.override) << label;
     EXPECT_EQ(!warning.empty(), c.warned) << label << ": " << warning;

@@ -50,9 +50,7 @@ constexpr pc::Modifiers kCtrl{false, true, false};
 constexpr pc::Modifiers kAlt{false, false, true};
 constexpr pc::Modifiers kCtrlShift{true, true, false};
 
-InputEvent key(PcKey k, pc::Modifiers m = kNone, KeyAction a = KeyAction::Press) {
-  return KeyEvent{k, 0, m, a};
-}
+InputEvent key(PcKey k, pc::Modifiers m = kNone, KeyAction a = KeyAction::Press) { return KeyEvent{k, 0, m, a}; }
 InputEvent character(uint8_t c) { return KeyEvent{std::nullopt, c, kNone, KeyAction::Press}; }
 InputEvent mouse(MouseAction a, MouseButton b, int row, int column, pc::Modifiers m = kNone) {
   return MouseEvent{a, b, row, column, m};
@@ -119,7 +117,9 @@ TEST(TerminalInput, CharactersAndControlKeys) {
       {"\xe2\x82\xac", {}},                 // € is not in CP437
       {"\xc0\xaf", {}},                     // an overlong '/' is no character
       {"\xed\xa0\x80", {}},                 // nor is a surrogate
-      {"\xff" "a", {key(PcKey::A)}},
+      {"\xff"
+       "a",
+       {key(PcKey::A)}},
   });
 }
 
@@ -160,9 +160,15 @@ TEST(TerminalInput, XtermAndVtSequences) {
       {"\x1b[Z", {key(PcKey::Tab, kShift)}},
       {"\x1bO5A", {key(PcKey::Up, kCtrl)}},
       // Alt as an ESC prefix.
-      {"\x1b" "f", {key(PcKey::F, kAlt)}},
-      {"\x1b" "F", {key(PcKey::F, {true, false, true})}},
-      {"\x1b" "1", {key(PcKey::Digit1, kAlt)}},
+      {"\x1b"
+       "f",
+       {key(PcKey::F, kAlt)}},
+      {"\x1b"
+       "F",
+       {key(PcKey::F, {true, false, true})}},
+      {"\x1b"
+       "1",
+       {key(PcKey::Digit1, kAlt)}},
       {"\x1b\r", {key(PcKey::Enter, kAlt)}},
       {"\x1b\x7f", {key(PcKey::Backspace, kAlt)}},
       {"\x1b\x01", {key(PcKey::A, {false, true, true})}},
@@ -388,7 +394,8 @@ TEST(TerminalInput, SplitReadsAtEveryBytePosition) {
       "\x1b[<32;11;5M\x1b[<0;11;5m",
       "\x1b[27;5;9~",
       "\x1b[[C",
-      "\x1b" "f",
+      "\x1b"
+      "f",
       "\xe2\x98\xba\xc3\xa9",
       "\x1b[200~ab\r\n\x1b[20x\xe2\x94\x80\x1b[201~",
       "\x1b[?2026;2$y\x1b[?1u\x1b[?62c",

@@ -2,20 +2,18 @@
 // and key table without a display; then, under Xvfb, a real window that
 // shows graphics and text screens (checked in a screenshot) and takes
 // keys, mouse and the close button.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <memory>
-
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -25,10 +23,10 @@
 #include "platform/frontends/window/keys.hpp"
 #include "platform/frontends/window/picture.hpp"
 #include "platform/frontends/window/window_host.hpp"
-#include "tests/platform/frontends/xvfb_display.hpp"
 #include "platform/graphics/graphics.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
+#include "tests/platform/frontends/xvfb_display.hpp"
 
 extern char** environ;
 
@@ -47,8 +45,8 @@ using window::Rect;
 
 TEST(WindowPicture, LetterboxKeepsFourThree) {
   const std::pair<std::pair<int, int>, Rect> cases[] = {
-      {{640, 480}, {0, 0, 640, 480}},   {{800, 480}, {80, 0, 640, 480}}, {{640, 600}, {0, 60, 640, 480}},
-      {{1920, 1080}, {240, 0, 1440, 1080}}, {{0, 0}, {0, 0, 0, 0}},       {{-5, 10}, {0, 0, 0, 0}},
+      {{640, 480}, {0, 0, 640, 480}},       {{800, 480}, {80, 0, 640, 480}}, {{640, 600}, {0, 60, 640, 480}},
+      {{1920, 1080}, {240, 0, 1440, 1080}}, {{0, 0}, {0, 0, 0, 0}},          {{-5, 10}, {0, 0, 0, 0}},
   };
   for (const auto& [out, want] : cases) {
     EXPECT_EQ(window::letterbox(out.first, out.second), want) << out.first << "x" << out.second;
@@ -92,10 +90,14 @@ TEST(WindowPicture, WindowPositionsToDriverPixels) {
     DriverPoint want;
   };
   const Case cases[] = {
-      {80, 0, true, 80, 25, {0, 0}},          {80 + 100, 100, true, 80, 25, {96, 40}},
-      {80 + 639, 479, true, 80, 25, {632, 192}}, {5, 900, true, 80, 25, {0, 192}},  // outside: the nearest edge
-      {80 + 100, 100, true, 40, 25, {96, 40}},   {80 + 100, 100, false, 640, 480, {100, 100}},
-      {80 + 100, 100, false, 640, 200, {100, 41}}, {80 + 100, 100, false, 720, 348, {112, 72}},
+      {80, 0, true, 80, 25, {0, 0}},
+      {80 + 100, 100, true, 80, 25, {96, 40}},
+      {80 + 639, 479, true, 80, 25, {632, 192}},
+      {5, 900, true, 80, 25, {0, 192}},  // outside: the nearest edge
+      {80 + 100, 100, true, 40, 25, {96, 40}},
+      {80 + 100, 100, false, 640, 480, {100, 100}},
+      {80 + 100, 100, false, 640, 200, {100, 41}},
+      {80 + 100, 100, false, 720, 348, {112, 72}},
   };
   for (const Case& c : cases) {
     const DriverPoint p = c.text ? window::textPointer(c.x, c.y, shown, c.columns, c.rows)
@@ -108,12 +110,15 @@ TEST(WindowPicture, WindowPositionsToDriverPixels) {
 TEST(WindowKeys, SdlKeysToPcKeys) {
   using pc::PcKey;
   const std::pair<SDL_Keycode, std::optional<PcKey>> cases[] = {
-      {SDLK_a, PcKey::A},         {SDLK_z, PcKey::Z},          {SDLK_0, PcKey::Digit0},
-      {SDLK_9, PcKey::Digit9},    {SDLK_F1, PcKey::F1},        {SDLK_F12, PcKey::F12},
-      {SDLK_RETURN, PcKey::Enter}, {SDLK_KP_ENTER, PcKey::Enter}, {SDLK_ESCAPE, PcKey::Escape},
-      {SDLK_PAGEDOWN, PcKey::PgDn}, {SDLK_DELETE, PcKey::Del},  {SDLK_SLASH, PcKey::Slash},
-      {SDLK_KP_8, PcKey::Up},     {SDLK_KP_PERIOD, PcKey::Del}, {SDLK_F13, std::nullopt},
-      {SDLK_LSHIFT, std::nullopt}, {SDLK_KP_PLUS, std::nullopt},
+      {SDLK_a, PcKey::A},           {SDLK_z, PcKey::Z},
+      {SDLK_0, PcKey::Digit0},      {SDLK_9, PcKey::Digit9},
+      {SDLK_F1, PcKey::F1},         {SDLK_F12, PcKey::F12},
+      {SDLK_RETURN, PcKey::Enter},  {SDLK_KP_ENTER, PcKey::Enter},
+      {SDLK_ESCAPE, PcKey::Escape}, {SDLK_PAGEDOWN, PcKey::PgDn},
+      {SDLK_DELETE, PcKey::Del},    {SDLK_SLASH, PcKey::Slash},
+      {SDLK_KP_8, PcKey::Up},       {SDLK_KP_PERIOD, PcKey::Del},
+      {SDLK_F13, std::nullopt},     {SDLK_LSHIFT, std::nullopt},
+      {SDLK_KP_PLUS, std::nullopt},
   };
   for (const auto& [sym, want] : cases) EXPECT_EQ(window::pcKeyFor(sym, false), want) << SDL_GetKeyName(sym);
   EXPECT_EQ(window::pcKeyFor(SDLK_KP_8, true), std::nullopt) << "with Num Lock the keypad types digits";
@@ -127,7 +132,9 @@ TEST(WindowKeys, SdlKeysToPcKeys) {
 }
 
 TEST(WindowKeys, TypedTextGetsTheScanCodeOfItsKey) {
-  const auto keys = window::keysForText("aA!\xC3\xA9\xE2\x82\xAC\xFF" "1");
+  const auto keys = window::keysForText(
+      "aA!\xC3\xA9\xE2\x82\xAC\xFF"
+      "1");
   const std::vector<pc::KeyWord> want{{'a', 0x1E}, {'A', 0x1E}, {'!', 0x02}, {0x82, 0}, {'1', 0x02}};
   EXPECT_EQ(keys, want) << "the euro sign has no CP437 code and a stray byte is skipped";
 }

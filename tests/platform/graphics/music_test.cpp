@@ -1,12 +1,13 @@
 // Music macro strings: the parser's notes, lengths, pitches, settings and
 // errors, and the player's timing on the platform clock (foreground, the
 // background queue, the beep).
+#include "platform/graphics/music.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <variant>
 
-#include "platform/graphics/music.hpp"
 #include "tests/platform/graphics/rig.hpp"
 
 namespace {
@@ -36,8 +37,8 @@ TEST(MusicParser, NotesLengthsAndPitches) {
       {"C8", {{48, 218750, 31250}}},
       {"C2", {{48, 875000, 125000}}},
       {"C1", {{48, 1750000, 250000}}},
-      {"C4.", {{48, 656250, 93750}}},     // 0.75 s
-      {"C4..", {{48, 984375, 140625}}},   // each dot x 1.5: 1.125 s
+      {"C4.", {{48, 656250, 93750}}},    // 0.75 s
+      {"C4..", {{48, 984375, 140625}}},  // each dot x 1.5: 1.125 s
       {"MLC", {{48, 500000, 0}}},
       {"MSC", {{48, 375000, 125000}}},
       {"MS MN C", {{48, 437500, 62500}}},
@@ -80,8 +81,8 @@ TEST(MusicParser, NotesLengthsAndPitches) {
 }
 
 TEST(MusicParser, PitchRule) {
-  EXPECT_DOUBLE_EQ(graphics::noteFrequency(33), 440.0);  // O2 A
-  EXPECT_NEAR(graphics::noteFrequency(0), 65.406, 0.001);   // N1
+  EXPECT_DOUBLE_EQ(graphics::noteFrequency(33), 440.0);       // O2 A
+  EXPECT_NEAR(graphics::noteFrequency(0), 65.406, 0.001);     // N1
   EXPECT_NEAR(graphics::noteFrequency(48), 1046.502, 0.001);  // O4 C, the default octave's C
   EXPECT_NEAR(graphics::noteFrequency(83), 7902.133, 0.01);
 }

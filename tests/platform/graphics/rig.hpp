@@ -33,9 +33,7 @@ struct Rig {
   explicit Rig(pc::AdapterKind adapter = pc::AdapterKind::Vga, bool herculesDriver = true)
       : machine(configFor(adapter, herculesDriver), host), g(machine) {}
   // A rig already in graphics mode `mode` on an adapter that shows it.
-  static pc::AdapterKind adapterFor(int mode) {
-    return mode == 3 ? pc::AdapterKind::Hercules : pc::AdapterKind::Vga;
-  }
+  static pc::AdapterKind adapterFor(int mode) { return mode == 3 ? pc::AdapterKind::Hercules : pc::AdapterKind::Vga; }
 
   int at(int x, int y) const { return g.point(graphics::Coord{static_cast<double>(x), static_cast<double>(y)}); }
   // How many pixels of the screen hold `colour`.

@@ -35,8 +35,8 @@ TEST(GraphicsModes, EachAdapterShowsOnlyItsModes) {
   for (const Case& c : cases) {
     Rig rig(c.adapter, c.herculesDriver);
     for (int mode : {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, -1}) {
-      SCOPED_TRACE(std::string(pc::adapterProfile(c.adapter).name) + " driver=" +
-                   std::to_string(c.herculesDriver) + " mode " + std::to_string(mode));
+      SCOPED_TRACE(std::string(pc::adapterProfile(c.adapter).name) + " driver=" + std::to_string(c.herculesDriver) +
+                   " mode " + std::to_string(mode));
       const bool expected = std::find(c.shows.begin(), c.shows.end(), mode) != c.shows.end();
       EXPECT_EQ(rig.g.setMode(mode), expected);
       if (!expected) {
@@ -57,10 +57,10 @@ TEST(GraphicsModes, SelectingAModeRegistersTheSurfaceWithTheMachine) {
     double aspect;
   };
   const Case cases[] = {
-      {1, 320, 200, 4, 0x04, 640, 200, 0.8333}, {2, 640, 200, 2, 0x06, 640, 200, 0.4167},
-      {3, 720, 348, 2, 0x08, 720, 348, 0.6444}, {9, 640, 350, 16, 0x10, 640, 350, 0.7292},
+      {1, 320, 200, 4, 0x04, 640, 200, 0.8333},  {2, 640, 200, 2, 0x06, 640, 200, 0.4167},
+      {3, 720, 348, 2, 0x08, 720, 348, 0.6444},  {9, 640, 350, 16, 0x10, 640, 350, 0.7292},
       {10, 640, 350, 4, 0x0F, 640, 350, 0.7292}, {11, 640, 480, 2, 0x11, 640, 480, 1.0},
-      {12, 640, 480, 16, 0x12, 640, 480, 1.0},  {13, 320, 200, 256, 0x13, 640, 200, 0.8333},
+      {12, 640, 480, 16, 0x12, 640, 480, 1.0},   {13, 320, 200, 256, 0x13, 640, 200, 0.8333},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
@@ -136,9 +136,21 @@ TEST(GraphicsPalettes, DefaultsPerMode) {
       {12, 0, {{4, 0xAA0000}, {14, 0xFFFF55}}},
       {13,
        0,
-       {{4, 0xAA0000}, {16, 0x000000}, {31, 0xFFFFFF}, {32, 0x0000FF}, {36, 0xFF00FF}, {40, 0xFF0000},
-        {44, 0xFFFF00}, {48, 0x00FF00}, {52, 0x00FFFF}, {56, 0x7D7DFF}, {104, 0x000071}, {176, 0x000040},
-        {247, 0x2C3040}, {248, 0x000000}, {255, 0x000000}}},
+       {{4, 0xAA0000},
+        {16, 0x000000},
+        {31, 0xFFFFFF},
+        {32, 0x0000FF},
+        {36, 0xFF00FF},
+        {40, 0xFF0000},
+        {44, 0xFFFF00},
+        {48, 0x00FF00},
+        {52, 0x00FFFF},
+        {56, 0x7D7DFF},
+        {104, 0x000071},
+        {176, 0x000040},
+        {247, 0x2C3040},
+        {248, 0x000000},
+        {255, 0x000000}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " switch " + std::to_string(c.colourSwitch));
@@ -175,8 +187,8 @@ TEST(GraphicsColours, AboveTheRangeTakesTheHighestForDrawingFillAndBorder) {
     int stored;
   };
   const Case cases[] = {
-      {2, 1, 1},   {2, 15, 1},   {2, 16, 1},  {11, 3, 1},   {3, 140, 1}, {1, 2, 2},    {1, 15, 3},
-      {10, 4, 3},  {9, 15, 15},  {9, 16, 15}, {12, 140, 15}, {13, 140, 140}, {13, 300, 255}, {12, -3, 0},
+      {2, 1, 1},  {2, 15, 1},  {2, 16, 1},  {11, 3, 1},    {3, 140, 1},    {1, 2, 2},      {1, 15, 3},
+      {10, 4, 3}, {9, 15, 15}, {9, 16, 15}, {12, 140, 15}, {13, 140, 140}, {13, 300, 255}, {12, -3, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " colour " + std::to_string(c.colour));
@@ -231,8 +243,9 @@ TEST(GraphicsPixels, CoordinatesRoundToNearestWithHalvesToEven) {
     double in;
     int out;
   };
-  const Case cases[] = {{2.5, 2}, {3.5, 4}, {2.49, 2}, {2.51, 3}, {-0.5, 0}, {-1.5, -2}, {-2.6, -3},
-                        {1e9, 32767}, {-1e9, -32768}, {std::numeric_limits<double>::quiet_NaN(), -32768}};
+  const Case cases[] = {
+      {2.5, 2},   {3.5, 4},   {2.49, 2},    {2.51, 3},      {-0.5, 0},
+      {-1.5, -2}, {-2.6, -3}, {1e9, 32767}, {-1e9, -32768}, {std::numeric_limits<double>::quiet_NaN(), -32768}};
   for (const Case& c : cases) EXPECT_EQ(graphics::raster::roundCoord(c.in), c.out) << c.in;
   Rig rig;
   ASSERT_TRUE(rig.g.setMode(12));

@@ -54,9 +54,11 @@ TEST(GraphicsCircles, ExtremesFollowTheAspect) {
     int rx, ry;
   };
   const Case cases[] = {
-      {12, 50, std::nullopt, 50, 50}, {9, 50, std::nullopt, 50, 36}, {2, 60, std::nullopt, 60, 25},
-      {1, 40, std::nullopt, 40, 33},  {3, 100, std::nullopt, 100, 64}, {12, 50, 2.0, 25, 50},
-      {12, 50, 0.5, 50, 25},          {9, 30, 1.0, 30, 30},           {12, 0, std::nullopt, 0, 0},
+      {12, 50, std::nullopt, 50, 50},  {9, 50, std::nullopt, 50, 36},
+      {2, 60, std::nullopt, 60, 25},   {1, 40, std::nullopt, 40, 33},
+      {3, 100, std::nullopt, 100, 64}, {12, 50, 2.0, 25, 50},
+      {12, 50, 0.5, 50, 25},           {9, 30, 1.0, 30, 30},
+      {12, 0, std::nullopt, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " r " + std::to_string(c.radius));
@@ -161,13 +163,14 @@ TEST(GraphicsArcs, NegativeAnglesDrawTheRadiiAndMinusZeroDoesNot) {
     double start, end;
     bool radiusStart, radiusEnd;
   };
-  const Case cases[] = {{-0.5, -2.0, true, true}, {0.5, -2.0, false, true}, {-0.5, 2.0, true, false},
+  const Case cases[] = {{-0.5, -2.0, true, true},  {0.5, -2.0, false, true},    {-0.5, 2.0, true, false},
                         {-0.0, 1.0, false, false}, {-0.0001, 1.0, true, false}, {-5.5, -0.8, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " .. " + std::to_string(c.end));
     rig.g.cls();
     rig.g.circle(Coord{cx, cy}, r, 3, c.start, c.end);
-    for (const auto& [angle, drawn] : {std::pair{std::fabs(c.start), c.radiusStart}, std::pair{std::fabs(c.end), c.radiusEnd}}) {
+    for (const auto& [angle, drawn] :
+         {std::pair{std::fabs(c.start), c.radiusStart}, std::pair{std::fabs(c.end), c.radiusEnd}}) {
       const Pixel end = endPixel(cx, cy, r, r, angle);
       lines.g.cls();
       lines.g.line(Coord{cx, cy}, Coord{double(end.x), double(end.y)}, 3);
@@ -239,7 +242,8 @@ TEST(GraphicsFill, DefaultBorders) {
   rig.g.paint(Coord{15, 15}, 4);
   EXPECT_EQ(rig.count(4), 640 * 480);
   // A tile without a border stops at the foreground colour.
-  for (const auto& [mode, fg] : std::vector<std::pair<int, int>>{{12, 15}, {9, 15}, {13, 15}, {1, 3}, {10, 3}, {2, 1}, {11, 1}}) {
+  for (const auto& [mode, fg] :
+       std::vector<std::pair<int, int>>{{12, 15}, {9, 15}, {13, 15}, {1, 3}, {10, 3}, {2, 1}, {11, 1}}) {
     SCOPED_TRACE(mode);
     Rig r(Rig::adapterFor(mode));
     ASSERT_TRUE(r.g.setMode(mode));
@@ -280,7 +284,8 @@ TEST(GraphicsTiles, EveryLayoutAnchoredToTheScreen) {
       {10, "\x1B\xE4", ".123.123.123.123\n321.321.321.321.\n.123.123.123.123\n"},
       {13, "\x1B\xE4", ".123.123.123.123\n321.321.321.321.\n.123.123.123.123\n"},
       // Four planes a row: blue, green, red, intensity.
-      {12, std::string("\x80\x40\x20\x10\xFF\xFF\xFF\xFF", 8), "1248....1248....\nFFFFFFFFFFFFFFFF\n1248....1248....\n"},
+      {12, std::string("\x80\x40\x20\x10\xFF\xFF\xFF\xFF", 8),
+       "1248....1248....\nFFFFFFFFFFFFFFFF\n1248....1248....\n"},
       {9, std::string("\x81\x03\x00\x01", 4), "1.....2B1.....2B\n1.....2B1.....2B\n1.....2B1.....2B\n"},
       // A partial last row: its missing planes are 0. The 6-byte intro tile
       // is a row of colour 12 and a row of colour 0.
@@ -355,8 +360,8 @@ TEST(GraphicsFill, FillsInsidePieSectorsStayInside) {
       if (e - s >= 0.1) {
         const auto before = snapshot(rig);
         const int fill = 1 + static_cast<int>(k % 6);
-        rig.g.paint(Coord{c.cx + std::cos(mid) * c.radius * 0.4, c.cy - std::sin(mid) * c.radius * aspect * 0.4},
-                    fill, outline);
+        rig.g.paint(Coord{c.cx + std::cos(mid) * c.radius * 0.4, c.cy - std::sin(mid) * c.radius * aspect * 0.4}, fill,
+                    outline);
         const int painted = changedSince(rig, before);
         const double rx = aspect <= 1 ? c.radius : c.radius / aspect;
         const double ry = aspect <= 1 ? c.radius * aspect : c.radius;
@@ -388,8 +393,7 @@ TEST(GraphicsFill, FillsBetweenAnArcAndTheCallersLinesStayInside) {
         const double span = b > a ? b - a : b - a + 2 * kPi;
         const double mid = a + span / 2;
         const auto before = snapshot(rig);
-        rig.g.paint(Coord{cx + std::cos(mid) * r * 0.5, cy - std::sin(mid) * r * aspect * 0.5},
-                    mode == 2 ? 1 : 4, 1);
+        rig.g.paint(Coord{cx + std::cos(mid) * r * 0.5, cy - std::sin(mid) * r * aspect * 0.5}, mode == 2 ? 1 : 4, 1);
         EXPECT_LE(changedSince(rig, before), 0.5 * r * r * aspect * span + 2 * r);
         EXPECT_EQ(rig.at(0, 0), 0);
       }

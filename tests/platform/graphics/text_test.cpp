@@ -152,9 +152,9 @@ TEST(GraphicsText, BlanksBeyondAScreenfulEndWhereEveryBlankWouldHaveLeftTheCurso
     int count;
   };
   const Case cases[] = {
-      {12, 1, 1, 80 * 30 + 3},      {12, 1, 1, 80 * 30 + 80},     {12, 30, 80, 80 * 30 + 1},
-      {12, 13, 41, 5 * 80 * 30 + 37}, {13, 7, 3, 40 * 25 + 39},   {13, 25, 40, 40 * 25 + 40},
-      {9, 2, 79, 80 * 25},          {9, 2, 79, 80 * 25 - 1},      {1, 1, 1, 32767},
+      {12, 1, 1, 80 * 30 + 3},  {12, 1, 1, 80 * 30 + 80},   {12, 30, 80, 80 * 30 + 1}, {12, 13, 41, 5 * 80 * 30 + 37},
+      {13, 7, 3, 40 * 25 + 39}, {13, 25, 40, 40 * 25 + 40}, {9, 2, 79, 80 * 25},       {9, 2, 79, 80 * 25 - 1},
+      {1, 1, 1, 32767},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " from row " + std::to_string(c.row) + " column " +

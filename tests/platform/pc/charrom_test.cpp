@@ -1,6 +1,8 @@
 // The character generator: every code has a glyph at every cell size, the
 // line-drawing and block characters join their neighbours, and the 9-pixel
 // cells follow the monochrome adapter's rule.
+#include "platform/pc/charrom.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,8 +10,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "platform/pc/charrom.hpp"
 
 namespace {
 
@@ -39,7 +39,8 @@ Cell cellOf(int width, int height, uint8_t code) {
   Cell cell(static_cast<size_t>(height), std::vector<bool>(static_cast<size_t>(width)));
   for (int r = 0; r < height; ++r) {
     const uint16_t bits = pc::glyphRow(width, height, code, r);
-    for (int c = 0; c < width; ++c) cell[static_cast<size_t>(r)][static_cast<size_t>(c)] = ((bits >> (width - 1 - c)) & 1) != 0;
+    for (int c = 0; c < width; ++c)
+      cell[static_cast<size_t>(r)][static_cast<size_t>(c)] = ((bits >> (width - 1 - c)) & 1) != 0;
   }
   return cell;
 }
@@ -83,10 +84,12 @@ TEST(CharRom, OtherCellHeightsUseTheNearestGlyphHeight) {
     int cellHeight;
     int glyphHeight;
   };
-  const std::array<Case, 10> cases{{{-3, 8}, {0, 8}, {8, 8}, {11, 8}, {12, 14}, {14, 14}, {15, 14}, {16, 16}, {19, 16}, {200, 16}}};
+  const std::array<Case, 10> cases{
+      {{-3, 8}, {0, 8}, {8, 8}, {11, 8}, {12, 14}, {14, 14}, {15, 14}, {16, 16}, {19, 16}, {200, 16}}};
   for (const auto& c : cases) {
     EXPECT_EQ(pc::glyphHeightFor(c.cellHeight), c.glyphHeight) << "cell height " << c.cellHeight;
-    EXPECT_EQ(pc::glyph(c.cellHeight, 'A').size(), static_cast<size_t>(c.glyphHeight)) << "cell height " << c.cellHeight;
+    EXPECT_EQ(pc::glyph(c.cellHeight, 'A').size(), static_cast<size_t>(c.glyphHeight))
+        << "cell height " << c.cellHeight;
   }
   EXPECT_EQ(pc::glyphRow(8, 15, kFullBlock, 14), 0) << "a row past the 14-row glyph is blank";
   EXPECT_EQ(pc::glyphRow(8, 14, kFullBlock, -1), 0);
@@ -176,7 +179,8 @@ TEST(CharRom, LineDrawingCharactersJoinTheirNeighbours) {
       EXPECT_EQ(anySet(bottomEdge(ca)), a.down != 0) << describe(size.width, size.height, a.code) << ", bottom edge";
       for (const auto& b : kBoxArms) {
         const Cell cb = cellOf(size.width, size.height, b.code);
-        const std::string pair = describe(size.width, size.height, a.code) + " beside/above code " + std::to_string(b.code);
+        const std::string pair =
+            describe(size.width, size.height, a.code) + " beside/above code " + std::to_string(b.code);
         if (a.right != 0 && a.right == b.left) {
           EXPECT_EQ(rightEdge(ca), leftEdge(cb)) << pair;
         }

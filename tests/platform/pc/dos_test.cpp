@@ -53,10 +53,18 @@ TEST(DosPattern, MatchesAsFindFirstDoes) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.*", "ZSDEMO.SCR", true},   {"*.*", "NOEXT", true},        {"*", "NOEXT", true},
-      {"*", "ZSDEMO.SCR", false},    {"zsdemo.scr", "ZSDEMO.SCR", true}, {"ZS*.S?R", "ZSDEMO.SCR", true},
-      {"Z?.SCR", "ZSDEMO.SCR", false}, {"ZSDEM?.SC?", "ZSDEMO.SC", true}, {"??????.???", "AB.C", true},
-      {"*.SCR", "ABOUT.SCR", true},  {"*.S", "ABOUT.SCR", false},   {"A*E.TXT", "ANYTHING.TXT", true},
+      {"*.*", "ZSDEMO.SCR", true},
+      {"*.*", "NOEXT", true},
+      {"*", "NOEXT", true},
+      {"*", "ZSDEMO.SCR", false},
+      {"zsdemo.scr", "ZSDEMO.SCR", true},
+      {"ZS*.S?R", "ZSDEMO.SCR", true},
+      {"Z?.SCR", "ZSDEMO.SCR", false},
+      {"ZSDEM?.SC?", "ZSDEMO.SC", true},
+      {"??????.???", "AB.C", true},
+      {"*.SCR", "ABOUT.SCR", true},
+      {"*.S", "ABOUT.SCR", false},
+      {"A*E.TXT", "ANYTHING.TXT", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(pc::Dos::matches(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
@@ -76,8 +84,7 @@ TEST_F(DosView, CurrentDirectoryComesFirstAndHidesTheDataCopy) {
 
 TEST_F(DosView, OnlyShortNamesAreVisibleAndNothingLeavesTheView) {
   const pc::Dos d = dos();
-  EXPECT_EQ(names(d.find("*.*", 0)),
-            (std::vector<std::string>{"README.TXT", "ZSDEMO.SCR", "ABOUT.SCR", "EGA.GFN"}));
+  EXPECT_EQ(names(d.find("*.*", 0)), (std::vector<std::string>{"README.TXT", "ZSDEMO.SCR", "ABOUT.SCR", "EGA.GFN"}));
   EXPECT_FALSE(d.resolve("a-long-name.text"));
   EXPECT_FALSE(d.resolve("..\\cwd\\readme.txt"));
   EXPECT_FALSE(d.resolve("SUB")) << "a directory is not a file to open";
@@ -101,7 +108,8 @@ TEST_F(DosView, FindFirstThroughInt21FillsTheTransferArea) {
   const pc::FarPtr dta = m.allocate(43);
   const pc::FarPtr name = m.allocate(16);
   const std::string spec = "about.scr";
-  for (size_t i = 0; i <= spec.size(); ++i) m.memory().write8(name + static_cast<uint16_t>(i), i < spec.size() ? spec[i] : 0);
+  for (size_t i = 0; i <= spec.size(); ++i)
+    m.memory().write8(name + static_cast<uint16_t>(i), i < spec.size() ? spec[i] : 0);
   pc::Registers r = pc::Registers::withAh(0x1A);
   r.ds = dta.segment;
   r.dx.x = dta.offset;
@@ -141,7 +149,8 @@ TEST_F(DosView, OtherDrivesRaiseACriticalErrorThroughVector24) {
   }));
   const pc::FarPtr name = m.allocate(8);
   const std::string spec = "A:*.*";
-  for (size_t i = 0; i <= spec.size(); ++i) m.memory().write8(name + static_cast<uint16_t>(i), i < spec.size() ? spec[i] : 0);
+  for (size_t i = 0; i <= spec.size(); ++i)
+    m.memory().write8(name + static_cast<uint16_t>(i), i < spec.size() ? spec[i] : 0);
   pc::Registers r = pc::Registers::withAh(0x4E);
   r.ds = name.segment;
   r.dx.x = name.offset;

@@ -84,7 +84,10 @@ TEST(Cp437, InverseRoundTripsEveryCodeAndRefusesTheRest) {
 }
 
 TEST(Cp437, BytesBecomeUtf8OneCharacterEach) {
-  EXPECT_EQ(pc::cp437ToUtf8(std::string("\x00" "A\xC9\xCD\xBB\x01\xFF", 7)), " A╔═╗☺\u00A0");
+  EXPECT_EQ(pc::cp437ToUtf8(std::string("\x00"
+                                        "A\xC9\xCD\xBB\x01\xFF",
+                                        7)),
+            " A╔═╗☺\u00A0");
   EXPECT_EQ(pc::cp437ToUtf8(""), "");
   std::string all;
   for (int code = 0; code < 256; ++code) all.push_back(static_cast<char>(code));
@@ -106,8 +109,10 @@ TEST(Utf8, DecodesStrictlyAndLeavesThePlaceAloneOnAFault) {
       {"\xED\xA0\x80", std::nullopt, 0},      // a surrogate
       {"\xF4\x90\x80\x80", std::nullopt, 0},  // above U+10FFFF
       {"\xE2\x95", std::nullopt, 0},          // cut off
-      {"\xC3" "A", std::nullopt, 0},           // not a trail byte
-      {"\x80", std::nullopt, 0},               // a lone trail byte
+      {"\xC3"
+       "A",
+       std::nullopt, 0},          // not a trail byte
+      {"\x80", std::nullopt, 0},  // a lone trail byte
       {"", std::nullopt, 0},
   };
   for (const Case& c : cases) {
@@ -223,10 +228,9 @@ TEST(Keymap, AltLettersAndDigitsFollowTheKeyboardRows) {
     const auto k = static_cast<PcKey>(static_cast<int>(PcKey::Digit0) + (digits[i] - '0'));
     EXPECT_EQ(pc::translate(k, kAlt), (KeyWord{0, static_cast<uint8_t>(120 + i)})) << describe(k, kAlt);
   }
-  const std::pair<PcKey, int> cursorKeys[] = {{PcKey::Up, 72},   {PcKey::Down, 80}, {PcKey::Left, 75},
-                                              {PcKey::Right, 77}, {PcKey::Home, 71}, {PcKey::End, 79},
-                                              {PcKey::PgUp, 73},  {PcKey::PgDn, 81}, {PcKey::Ins, 82},
-                                              {PcKey::Del, 83}};
+  const std::pair<PcKey, int> cursorKeys[] = {
+      {PcKey::Up, 72},  {PcKey::Down, 80}, {PcKey::Left, 75}, {PcKey::Right, 77}, {PcKey::Home, 71},
+      {PcKey::End, 79}, {PcKey::PgUp, 73}, {PcKey::PgDn, 81}, {PcKey::Ins, 82},   {PcKey::Del, 83}};
   for (const auto& [k, code] : cursorKeys) {
     for (Modifiers m : {kPlain, kShift}) {
       EXPECT_EQ(pc::translate(k, m), (KeyWord{0, static_cast<uint8_t>(code)})) << describe(k, m);
@@ -238,9 +242,9 @@ TEST(Keymap, AltLettersAndDigitsFollowTheKeyboardRows) {
 // combination is one of the documented few, and no two keys ever give the
 // same key word (which would make them indistinguishable to a program).
 TEST(Keymap, EveryCombinationIsCoveredAndNoTwoKeysCollide) {
-  const std::set<PcKey> ctrlNone = {PcKey::Digit0, PcKey::Digit1, PcKey::Digit3, PcKey::Digit4, PcKey::Digit5,
-                                    PcKey::Digit7, PcKey::Digit8, PcKey::Digit9, PcKey::Grave,  PcKey::Equals,
-                                    PcKey::Semicolon, PcKey::Quote, PcKey::Comma, PcKey::Period, PcKey::Slash};
+  const std::set<PcKey> ctrlNone = {PcKey::Digit0,    PcKey::Digit1, PcKey::Digit3, PcKey::Digit4, PcKey::Digit5,
+                                    PcKey::Digit7,    PcKey::Digit8, PcKey::Digit9, PcKey::Grave,  PcKey::Equals,
+                                    PcKey::Semicolon, PcKey::Quote,  PcKey::Comma,  PcKey::Period, PcKey::Slash};
   std::map<uint16_t, PcKey> owner;
   for (int i = 0; i < pc::kPcKeyCount; ++i) {
     const auto k = static_cast<PcKey>(i);
@@ -259,9 +263,9 @@ TEST(Keymap, EveryCombinationIsCoveredAndNoTwoKeysCollide) {
 
 TEST(Keymap, TypedCharactersGetTheirKeysScanCode) {
   const std::tuple<char, PcKey, bool, uint8_t> cases[] = {
-      {'a', PcKey::A, false, 0x1E}, {'A', PcKey::A, true, 0x1E},     {'!', PcKey::Digit1, true, 0x02},
+      {'a', PcKey::A, false, 0x1E},      {'A', PcKey::A, true, 0x1E},      {'!', PcKey::Digit1, true, 0x02},
       {'0', PcKey::Digit0, false, 0x0B}, {' ', PcKey::Space, false, 0x39}, {'~', PcKey::Grave, true, 0x29},
-      {'?', PcKey::Slash, true, 0x35}, {'_', PcKey::Minus, true, 0x0C}, {'\\', PcKey::Backslash, false, 0x2B},
+      {'?', PcKey::Slash, true, 0x35},   {'_', PcKey::Minus, true, 0x0C},  {'\\', PcKey::Backslash, false, 0x2B},
   };
   for (const auto& [c, k, shift, scan] : cases) {
     EXPECT_EQ(pc::keyForCharacter(static_cast<uint8_t>(c)), (std::pair{k, shift})) << c;

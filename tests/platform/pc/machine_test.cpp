@@ -1,8 +1,9 @@
 // The emulated machine: BIOS video answers per adapter, text modes, the
 // keyboard buffer, the clock and the ports that programs time themselves by.
+#include "platform/pc/machine.hpp"
+
 #include <gtest/gtest.h>
 
-#include "platform/pc/machine.hpp"
 #include "platform/pc/exit.hpp"
 
 namespace {
@@ -48,10 +49,10 @@ struct AdapterCase {
 
 TEST(MachineVideo, EachAdapterGivesItsOwnBiosAnswers) {
   const AdapterCase cases[] = {
-      {AdapterKind::Mda, 7, 0x3B4, false, 0, false, 0},     {AdapterKind::Hercules, 7, 0x3B4, false, 0, false, 0},
-      {AdapterKind::Cga, 3, 0x3D4, false, 0, false, 0},     {AdapterKind::EgaMono, 7, 0x3B4, false, 0, true, 1},
-      {AdapterKind::Ega, 3, 0x3D4, false, 0, true, 0},      {AdapterKind::VgaMono, 7, 0x3B4, true, 7, true, 1},
-      {AdapterKind::Vga, 3, 0x3D4, true, 8, true, 0},       {AdapterKind::Mcga, 3, 0x3D4, true, 0x0C, false, 0},
+      {AdapterKind::Mda, 7, 0x3B4, false, 0, false, 0}, {AdapterKind::Hercules, 7, 0x3B4, false, 0, false, 0},
+      {AdapterKind::Cga, 3, 0x3D4, false, 0, false, 0}, {AdapterKind::EgaMono, 7, 0x3B4, false, 0, true, 1},
+      {AdapterKind::Ega, 3, 0x3D4, false, 0, true, 0},  {AdapterKind::VgaMono, 7, 0x3B4, true, 7, true, 1},
+      {AdapterKind::Vga, 3, 0x3D4, true, 8, true, 0},   {AdapterKind::Mcga, 3, 0x3D4, true, 0x0C, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(pc::adapterProfile(c.kind).name);

@@ -1,7 +1,7 @@
 // The platform options and what they leave for the program.
-#include <gtest/gtest.h>
-
 #include "platform/pc/options.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,8 +27,8 @@ TEST(PlatformOptions, AreTakenOutOfTheProgramsCommandLine) {
 }
 
 TEST(PlatformOptions, ValuesAreParsed) {
-  const auto o = parse({"--date=02-29-1992", "--time=08:30:15.50", "--dos-version=3.3", "--data-dir=none",
-                        "--headless", "--keys={Enter}", "--dump-dir=out", "--dump-prompts", "--string-space=1000"});
+  const auto o = parse({"--date=02-29-1992", "--time=08:30:15.50", "--dos-version=3.3", "--data-dir=none", "--headless",
+                        "--keys={Enter}", "--dump-dir=out", "--dump-prompts", "--string-space=1000"});
   EXPECT_EQ(o.date, (pc::Date{1992, 2, 29}));
   EXPECT_EQ(o.time, (8ull * 3600 + 30 * 60 + 15) * 1'000'000 + 500'000);
   EXPECT_EQ(o.dosMajor, 3);
