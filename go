@@ -7,13 +7,14 @@
 #   ./go asan                               build and run the tests under the sanitizers
 #   ./go fuzz [seconds]                     build the fuzz targets with clang, run each a while
 #   ./go bench                              build and run the benchmarks
+#   ./go format [--check]                   format the C++ sources (or only check them)
 #   ./go deps                               only install the Debian packages
 set -eu
 cd "$(dirname "$0")"
 
 PACKAGES="build-essential cmake ninja-build pkg-config git libgtest-dev libgmock-dev
   libbenchmark-dev libpng-dev zlib1g-dev libsdl2-dev console-data clang
-  libclang-rt-14-dev tmux xvfb xterm x11-apps imagemagick"
+  libclang-rt-14-dev clang-format tmux xvfb xterm x11-apps imagemagick"
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 
@@ -89,6 +90,18 @@ case "$cmd" in
       tail -n 1 "$log"
     done
     ;;
+  format)
+    deps
+    files=$(git ls-files '*.cpp' '*.hpp')
+    if [ "${1:-}" = "--check" ]; then
+      say "checking the format of the C++ sources"
+      # shellcheck disable=SC2086
+      clang-format --dry-run --Werror $files
+    else
+      # shellcheck disable=SC2086
+      clang-format -i $files
+    fi
+    ;;
   bench)
     deps
     build default
@@ -99,7 +112,7 @@ case "$cmd" in
     done
     ;;
   *)
-    echo "usage: ./go run [showkit|showplot] [options] | test | asan | fuzz [seconds] | bench | deps" >&2
+    echo "usage: ./go run [showkit|showplot] [options] | test | asan | fuzz [seconds] | bench | format [--check] | deps" >&2
     exit 2
     ;;
 esac
