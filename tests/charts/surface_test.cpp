@@ -50,8 +50,8 @@ class Surface : public ChartTest {
   std::pair<int, int> at(int i, int j, double z, int gw, int bw) {
     SetViewAngles(b()[ViewRotation], b()[ViewElevation]);
     const double x = b()[PlotLeft] - i * gw * b().SinRotation + j * bw * b().SinElevation;
-    const double y = b()[PlotBottom] + (i - 1) * gw * b().CosRotation + j * bw * b().CosElevation -
-                     b()[PlotHeight] * z / 100;
+    const double y =
+        b()[PlotBottom] + (i - 1) * gw * b().CosRotation + j * bw * b().CosElevation - b()[PlotHeight] * z / 100;
     return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
   }
   // The lift of a column's top over its floor point: the height in pixels
@@ -92,9 +92,9 @@ TEST_F(Surface, EachPatchTakesItsColourRowByRow) {
   for (int i = 1; i <= 2; ++i) {
     for (int j = 2; j <= 4; ++j) {
       const int want = 8 + (i - 1) * 3 + j - 1;
-      EXPECT_EQ(middle(at(i, j, 0, gw, bw), at(i, j - 1, 0, gw, bw), at(i + 1, j, 0, gw, bw),
-                       at(i + 1, j - 1, 0, gw, bw)),
-                want)
+      EXPECT_EQ(
+          middle(at(i, j, 0, gw, bw), at(i, j - 1, 0, gw, bw), at(i + 1, j, 0, gw, bw), at(i + 1, j - 1, 0, gw, bw)),
+          want)
           << "patch " << i << "," << j;
     }
   }
@@ -222,9 +222,9 @@ TEST(SurfaceOrder, AnglesBeyondAQuarterTurnWalkTheirAxisBackwards) {
   struct Case {
     int16_t angle;
     bool backwards;
-  } cases[] = {{0, false},   {60, false},  {90, false},   {91, true},   {180, true}, {269, true},
-               {270, false}, {359, false}, {-90, false},  {-91, true},  {450, false}, {-300, false},
-               {-200, true}, {32767, false}, {-32768, false}};
+  } cases[] = {{0, false},   {60, false},   {90, false},  {91, true},     {180, true},
+               {269, true},  {270, false},  {359, false}, {-90, false},   {-91, true},
+               {450, false}, {-300, false}, {-200, true}, {32767, false}, {-32768, false}};
   for (const auto& c : cases) EXPECT_EQ(walksBackwards(c.angle), c.backwards) << c.angle;
 }
 
