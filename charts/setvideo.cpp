@@ -29,7 +29,6 @@ constexpr uint8_t kMonoCrtLow = 0xB4;
 // 32768 reads span more than one of its frames, so a bit that never changes
 // in that many reads belongs to a plain monochrome adapter.
 constexpr int kHerculesProbeReads = 32768;
-constexpr uint8_t kHerculesSyncBit = 0x80;
 
 // Run-time screen modes entered for the codes.
 constexpr int kScreenEgaMono = 10;
@@ -43,9 +42,9 @@ constexpr int kScreen256 = 13;
 constexpr int kColourSwitchOff = 0;
 
 bool herculesStatusToggles(pc::Machine& m) {
-  const uint8_t first = m.in(pc::kMonoStatusPort)&kHerculesSyncBit;
+  const uint8_t first = m.in(pc::kMonoStatusPort)&pc::kStatusHerculesSync;
   for (int i = 0; i < kHerculesProbeReads; ++i) {
-    if ((m.in(pc::kMonoStatusPort)&kHerculesSyncBit) != first) return true;
+    if ((m.in(pc::kMonoStatusPort)&pc::kStatusHerculesSync) != first) return true;
   }
   return false;
 }

@@ -11,12 +11,13 @@
 #include "toolkit/files_timing.hpp"
 #include "toolkit/input.hpp"
 #include "toolkit/regions.hpp"
+#include "toolkit/screen_geometry.hpp"
 #include "toolkit/screen_output.hpp"
 
 namespace menus {
 namespace {
 
-constexpr int kScreenColumns = 80;
+using toolkit::kScreenColumns;
 constexpr int kRows = 2;
 constexpr int16_t kPlainAttribute = 7;
 constexpr int16_t kActivePage = -1;

@@ -5,29 +5,31 @@
 #include "platform/console/errors.hpp"
 #include "platform/console/runtime.hpp"
 #include "platform/console/strings.hpp"
+#include "platform/pc/cp437.hpp"
 #include "toolkit/regions.hpp"
+#include "toolkit/screen_geometry.hpp"
 #include "toolkit/screen_output.hpp"
 #include "toolkit/video_detect.hpp"
 
 namespace menus {
 namespace {
 
-constexpr int kScreenColumns = 80;
+using toolkit::kScreenColumns;
+using toolkit::kShadowAttribute;
 constexpr int kCentreColumn = 40;
-constexpr int16_t kShadowAttribute = 8;
 constexpr char kBlank = ' ';
 
 // Indices into the caller's colour table.
 constexpr int kFrameColour = 2;
 constexpr int kTextColour = 3;
 
-// Frame characters (code page 437).
-constexpr int kTopLeft = 201;
-constexpr int kTopRight = 187;
-constexpr int kBottomLeft = 200;
-constexpr int kBottomRight = 188;
-constexpr int kHorizontal = 205;
-constexpr int kVertical = 186;
+// A double frame.
+constexpr int kTopLeft = pc::glyph::kDoubleTopLeft;
+constexpr int kTopRight = pc::glyph::kDoubleTopRight;
+constexpr int kBottomLeft = pc::glyph::kDoubleBottomLeft;
+constexpr int kBottomRight = pc::glyph::kDoubleBottomRight;
+constexpr int kHorizontal = pc::glyph::kDoubleHorizontal;
+constexpr int kVertical = pc::glyph::kDoubleVertical;
 
 // What the box keeps between the call that shows it and the one that
 // removes it. One box at a time, per program.

@@ -7,22 +7,20 @@
 
 #include "platform/console/runtime.hpp"
 #include "platform/console/strings.hpp"
+#include "platform/pc/cp437.hpp"
 #include "toolkit/files_timing.hpp"
 #include "toolkit/input.hpp"
 #include "toolkit/regions.hpp"
+#include "toolkit/screen_geometry.hpp"
 #include "toolkit/screen_output.hpp"
 #include "toolkit/video_detect.hpp"
 
 namespace menus {
 namespace {
 
-constexpr int kScreenColumns = 80;
-constexpr int kColumnPixels = 8;
-constexpr int kRowPixels = 8;
-constexpr int kCompressedRowPixels = 7;
-constexpr int kCompressedRowsAbove = 43;
-constexpr int16_t kDosWithCompressedRows = 1000;
-constexpr int16_t kShadowAttribute = 8;
+using toolkit::kScreenColumns;
+using toolkit::kShadowAttribute;
+constexpr int kColumnPixels = toolkit::kCellPixels;
 
 // The bar is row 1, the box's top border row 2, item i on row i + 2.
 constexpr int kBarRow = 1;
@@ -43,16 +41,17 @@ constexpr int kMouseEntry = 9;
 constexpr int kBackgroundStep = 16;
 constexpr int kBrightForeground = 8;
 
-// Frame characters (code page 437).
-constexpr int kTopLeft = 213;
-constexpr int kTopRight = 184;
-constexpr int kDoubleHorizontal = 205;
-constexpr int kVertical = 179;
-constexpr int kSeparatorLeft = 195;
-constexpr int kSeparatorRight = 180;
-constexpr int kSingleHorizontal = 196;
-constexpr int kBottomLeft = 192;
-constexpr int kBottomRight = 217;
+// Frame characters: a double top over single sides, a single separator
+// and bottom.
+constexpr int kTopLeft = pc::glyph::kDoubleSingleTopLeft;
+constexpr int kTopRight = pc::glyph::kDoubleSingleTopRight;
+constexpr int kDoubleHorizontal = pc::glyph::kDoubleHorizontal;
+constexpr int kVertical = pc::glyph::kSingleVertical;
+constexpr int kSeparatorLeft = pc::glyph::kSingleTeeRight;
+constexpr int kSeparatorRight = pc::glyph::kSingleTeeLeft;
+constexpr int kSingleHorizontal = pc::glyph::kSingleHorizontal;
+constexpr int kBottomLeft = pc::glyph::kSingleBottomLeft;
+constexpr int kBottomRight = pc::glyph::kSingleBottomRight;
 
 constexpr std::string_view kSeparator = "-";
 constexpr char kEnter = 13;
@@ -75,7 +74,7 @@ struct PullDownState {
   int savedRows = 0;
   int16_t monitor = 0;
   int16_t screenRows = 0;
-  int pixelRows = kRowPixels;
+  int pixelRows = toolkit::kCellPixels;
 
   // The open menu: its title's area on the bar and its box.
   bool open = false;
@@ -263,8 +262,7 @@ void initialise(PullDownState& s, const Menus& t, int16_t menu, int16_t& choice)
   printAt(s, bar, t.colours(kBarColour), kBarRow, 1);
 
   if (t.mouse()) toolkit::SetMouseRange(1, 1, rows, kScreenColumns);
-  s.pixelRows = rows > kCompressedRowsAbove && toolkit::DosVersion() == kDosWithCompressedRows ? kCompressedRowPixels
-                                                                                               : kRowPixels;
+  s.pixelRows = toolkit::MenuRowPixels(rows);
   openMenu(s, t, menu, choice, true);
 }
 
@@ -528,7 +526,7 @@ void PullDownHotKey(std::string_view key, const console::Array<std::string>& tab
   }
   int16_t x = 0, y = 0, buttons = 0;
   toolkit::GetMouseState(x, y, buttons);
-  if (buttons != 0 && y / kRowPixels + 1 == kBarRow) {
+  if (buttons != 0 && y / toolkit::kCellPixels + 1 == kBarRow) {
     const int m = titleAt(table, x / kColumnPixels + 1);
     if (m >= 0) menu = static_cast<int16_t>(m);
   }

@@ -8,23 +8,21 @@
 
 #include "platform/console/runtime.hpp"
 #include "platform/console/strings.hpp"
+#include "platform/pc/cp437.hpp"
 #include "platform/pc/mouse.hpp"
 #include "toolkit/files_timing.hpp"
 #include "toolkit/input.hpp"
 #include "toolkit/regions.hpp"
+#include "toolkit/screen_geometry.hpp"
 #include "toolkit/screen_output.hpp"
 #include "toolkit/video_detect.hpp"
 
 namespace menus {
 namespace {
 
-constexpr int kScreenColumns = 80;
-constexpr int kColumnPixels = 8;
-constexpr int kRowPixels = 8;
-constexpr int kCompressedRowPixels = 7;
-constexpr int kCompressedRowsAbove = 43;
-constexpr int16_t kDosWithCompressedRows = 1000;
-constexpr int16_t kShadowAttribute = 8;
+using toolkit::kScreenColumns;
+using toolkit::kShadowAttribute;
+constexpr int kColumnPixels = toolkit::kCellPixels;
 constexpr int16_t kKeepAttributes = -1;
 constexpr int16_t kActivePage = -1;
 // Attribute bytes: the background is the high nibble, and the low three
@@ -37,17 +35,17 @@ constexpr int kFrameColour = 2;
 constexpr int kTextColour = 3;
 constexpr int kBarColour = 5;
 
-// Characters (code page 437).
-constexpr int kTopLeft = 201;
-constexpr int kTopRight = 187;
-constexpr int kBottomLeft = 200;
-constexpr int kBottomRight = 188;
-constexpr int kHorizontal = 205;
-constexpr int kVertical = 186;
-constexpr int kTrack = 178;
-constexpr int kUpArrow = 24;
-constexpr int kDownArrow = 25;
-constexpr int kThumb = 4;
+// Characters: a double frame, and the scroll bar's track, arrows and thumb.
+constexpr int kTopLeft = pc::glyph::kDoubleTopLeft;
+constexpr int kTopRight = pc::glyph::kDoubleTopRight;
+constexpr int kBottomLeft = pc::glyph::kDoubleBottomLeft;
+constexpr int kBottomRight = pc::glyph::kDoubleBottomRight;
+constexpr int kHorizontal = pc::glyph::kDoubleHorizontal;
+constexpr int kVertical = pc::glyph::kDoubleVertical;
+constexpr int kTrack = pc::glyph::kDarkShade;
+constexpr int kUpArrow = pc::glyph::kUpArrow;
+constexpr int kDownArrow = pc::glyph::kDownArrow;
+constexpr int kThumb = pc::glyph::kDiamond;
 
 // Keys.
 constexpr char kEnter = 13;
@@ -91,7 +89,7 @@ struct VerticalMenuState {
   int barRow = 0;    // the highlighted row, 0 for none
   int thumbRow = 0;  // the scroll thumb's row, 0 for none
   int16_t screenRows = 0;
-  int pixelRows = kRowPixels;
+  int pixelRows = toolkit::kCellPixels;
 
   // The mouse between passes.
   int lastRow = 0;
@@ -212,8 +210,7 @@ void draw(const console::Array<std::string>& items, int16_t& choice, int16_t ite
   toolkit::GetVideoInfo(mode, page, pageSize, rows, columns);
   s.screenRows = rows;
   toolkit::SetMouseRange(1, 1, rows, kScreenColumns);
-  s.pixelRows = rows > kCompressedRowsAbove && toolkit::DosVersion() == kDosWithCompressedRows ? kCompressedRowPixels
-                                                                                               : kRowPixels;
+  s.pixelRows = toolkit::MenuRowPixels(rows);
 
   const auto lastUsable = static_cast<int16_t>(rows - 1);
   if (lowestRow == 0 || lowestRow > lastUsable) lowestRow = lastUsable;

@@ -18,11 +18,13 @@
 #include <span>
 #include <vector>
 
+#include "toolkit/screen_geometry.hpp"
+
 namespace showkit {
 
-inline constexpr int kScreenRows = 25;
-inline constexpr int kScreenColumns = 80;
-inline constexpr int kScreenCells = kScreenRows * kScreenColumns;
+using toolkit::kScreenCells;
+using toolkit::kScreenColumns;
+using toolkit::kScreenRows;
 
 // The old screen parts in the middle and slides away to both sides while
 // the new image appears between its halves. Pauses between the steps, the

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/console/array.hpp"
+#include "platform/pc/cp437.hpp"
 
 namespace showkit {
 
@@ -29,7 +30,7 @@ inline constexpr std::string_view kHelpText =
 inline constexpr int kPullDownRows = 16;          // item rows 1-16 below the titles
 inline constexpr int kPullDownMenus = 7;          // menus 1-7 beside menu 0
 inline constexpr uint8_t kSystemMenuTitle = 240;  // the three-bar glyph
-inline constexpr uint8_t kCheckMark = 251;
+using pc::glyph::kCheckMark;
 // Dimensions both tables (0 To 16, 0 To 7) and fills them; anything in
 // them before is gone.
 void LoadPullDownMenus(console::Array<std::string>& menus, console::Array<int16_t>& status);

@@ -1,5 +1,6 @@
 #include "toolkit/input.hpp"
 
+#include "toolkit/screen_geometry.hpp"
 #include "toolkit/toolkit_state.hpp"
 #include "toolkit/video_access.hpp"
 
@@ -20,11 +21,10 @@ constexpr uint32_t kVectorBytes = 4;
 // DOS version (INT 21h, AH = 30h): AL major.
 constexpr uint8_t kDosVersion = 0x30;
 
-constexpr int kWideColumns = 80;
-constexpr int kNarrowPixels = 8;
-constexpr int kWidePixels = 16;
-constexpr int kRowPixels = 8;
-constexpr int kCompressedRowPixels = 7;
+// The driver's pixels per text column: 8 in an 80-column mode, 16 in a
+// 40-column one.
+constexpr int kNarrowPixels = kCellPixels;
+constexpr int kWidePixels = 2 * kCellPixels;
 constexpr int kManyRowsAbove = 42;  // the BIOS rows-minus-one byte
 constexpr int kDosMajorWithCompressedRows = 10;
 
@@ -155,8 +155,8 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx, uint16_t es) 
 void SetMouseRange(int16_t top, int16_t left, int16_t bottom, int16_t right) {
   if (!mousePresent()) return;
   pc::Machine& m = detail::machine();
-  const int columnPixels = detail::videoMode(m).columns == kWideColumns ? kNarrowPixels : kWidePixels;
-  int rowPixels = kRowPixels;
+  const int columnPixels = detail::videoMode(m).columns == kScreenColumns ? kNarrowPixels : kWidePixels;
+  int rowPixels = kCellPixels;
   if (m.bios().crtPort() != pc::kMonoCrtPort && detail::egaAnswers(m) && m.bios().rowsMinusOne() > kManyRowsAbove) {
     pc::Registers dos = pc::Registers::withAh(kDosVersion);
     m.interrupt(pc::vec::kDos, dos);

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/pc/cp437.hpp"
 #include "toolkit/toolkit_state.hpp"
 #include "toolkit/video_access.hpp"
 
@@ -158,12 +159,16 @@ struct BoxChars {
 };
 
 BoxChars boxChars(int16_t style) {
-  // Code page 437 line-drawing characters.
+  namespace g = pc::glyph;
   constexpr std::array<BoxChars, 4> kStyles{{
-      {196, 179, 218, 191, 192, 217},  // single
-      {205, 186, 201, 187, 200, 188},  // double
-      {205, 179, 213, 184, 212, 190},  // double horizontal, single vertical
-      {196, 186, 214, 183, 211, 189},  // single horizontal, double vertical
+      {g::kSingleHorizontal, g::kSingleVertical, g::kSingleTopLeft, g::kSingleTopRight, g::kSingleBottomLeft,
+       g::kSingleBottomRight},
+      {g::kDoubleHorizontal, g::kDoubleVertical, g::kDoubleTopLeft, g::kDoubleTopRight, g::kDoubleBottomLeft,
+       g::kDoubleBottomRight},
+      {g::kDoubleHorizontal, g::kSingleVertical, g::kDoubleSingleTopLeft, g::kDoubleSingleTopRight,
+       g::kDoubleSingleBottomLeft, g::kDoubleSingleBottomRight},
+      {g::kSingleHorizontal, g::kDoubleVertical, g::kSingleDoubleTopLeft, g::kSingleDoubleTopRight,
+       g::kSingleDoubleBottomLeft, g::kSingleDoubleBottomRight},
   }};
   if (style >= box::kSingle && style <= box::kDoubleVertical) return kStyles[static_cast<size_t>(style - box::kSingle)];
   const uint8_t c = detail::lowByte(style);

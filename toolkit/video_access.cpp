@@ -10,10 +10,6 @@
 namespace toolkit::detail {
 namespace {
 
-// Bit 0 of the colour adapter's status port: the display is not being
-// drawn (a horizontal or vertical retrace).
-constexpr uint8_t kStatusRetrace = 0x01;
-
 // A retrace comes every 64 microseconds and the longest stretch with bit 0
 // set, the vertical retrace, lasts about 1.3 ms; one read of the port takes
 // about a microsecond. A port that does not change within this many reads
@@ -26,9 +22,9 @@ constexpr int kRetraceWaitLimit = 4096;
 
 void VideoMemory::waitForRetrace() {
   if (retracePort_ == 0) return;
-  for (int i = 0; i < kRetraceWaitLimit && (machine_.in(retracePort_)&kStatusRetrace) != 0; ++i) {
+  for (int i = 0; i < kRetraceWaitLimit && (machine_.in(retracePort_)&pc::kStatusRetrace) != 0; ++i) {
   }
-  for (int i = 0; i < kRetraceWaitLimit && (machine_.in(retracePort_)&kStatusRetrace) == 0; ++i) {
+  for (int i = 0; i < kRetraceWaitLimit && (machine_.in(retracePort_)&pc::kStatusRetrace) == 0; ++i) {
   }
 }
 

@@ -10,7 +10,6 @@ namespace {
 // a plain monochrome adapter keeps it still. 32768 reads span more than one
 // frame of the Hercules card.
 constexpr int kHerculesProbeReads = 32768;
-constexpr uint8_t kHerculesSyncBit = 0x80;
 
 // The display combination call answers AL = 1Ah when it is supported.
 constexpr uint8_t kDisplayCombinationSupported = 0x1A;
@@ -26,9 +25,9 @@ constexpr uint8_t kEgaMonochromeMode = 1;
 constexpr int16_t kTextRows = 25;
 
 bool herculesStatusToggles(pc::Machine& m) {
-  const uint8_t first = m.in(pc::kMonoStatusPort)&kHerculesSyncBit;
+  const uint8_t first = m.in(pc::kMonoStatusPort)&pc::kStatusHerculesSync;
   for (int i = 0; i < kHerculesProbeReads; ++i) {
-    if ((m.in(pc::kMonoStatusPort)&kHerculesSyncBit) != first) return true;
+    if ((m.in(pc::kMonoStatusPort)&pc::kStatusHerculesSync) != first) return true;
   }
   return false;
 }

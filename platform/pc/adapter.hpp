@@ -17,6 +17,13 @@ inline constexpr uint16_t kColourCrtPort = 0x3D4;
 inline constexpr uint16_t kMonoStatusPort = 0x3BA;
 inline constexpr uint16_t kColourStatusPort = 0x3DA;
 
+// Bits of the status ports. A colour adapter shows either retrace in bit 0
+// of 3DAh and the vertical retrace in bit 3; a Hercules card toggles bit 7
+// of 3BAh with its vertical sync, which no other monochrome card does.
+inline constexpr uint8_t kStatusRetrace = 0x01;
+inline constexpr uint8_t kStatusVerticalRetrace = 0x08;
+inline constexpr uint8_t kStatusHerculesSync = 0x80;
+
 struct AdapterProfile {
   AdapterKind kind;
   std::string_view name;  // the --adapter= spelling

@@ -10,6 +10,57 @@
 
 namespace pc {
 
+// The code page's line-drawing and symbol characters that the components
+// draw with, named once. Frames are single or double lines, or double one
+// way and single the other ("DoubleSingle": double horizontal lines,
+// single vertical ones; "SingleDouble" the other way round).
+namespace glyph {
+inline constexpr uint8_t kSingleHorizontal = 196;         // ─
+inline constexpr uint8_t kSingleVertical = 179;           // │
+inline constexpr uint8_t kSingleTopLeft = 218;            // ┌
+inline constexpr uint8_t kSingleTopRight = 191;           // ┐
+inline constexpr uint8_t kSingleBottomLeft = 192;         // └
+inline constexpr uint8_t kSingleBottomRight = 217;        // ┘
+inline constexpr uint8_t kSingleTeeRight = 195;           // ├
+inline constexpr uint8_t kSingleTeeLeft = 180;            // ┤
+inline constexpr uint8_t kSingleTeeDown = 194;            // ┬
+inline constexpr uint8_t kSingleTeeUp = 193;              // ┴
+inline constexpr uint8_t kSingleCross = 197;              // ┼
+inline constexpr uint8_t kDoubleHorizontal = 205;         // ═
+inline constexpr uint8_t kDoubleVertical = 186;           // ║
+inline constexpr uint8_t kDoubleTopLeft = 201;            // ╔
+inline constexpr uint8_t kDoubleTopRight = 187;           // ╗
+inline constexpr uint8_t kDoubleBottomLeft = 200;         // ╚
+inline constexpr uint8_t kDoubleBottomRight = 188;        // ╝
+inline constexpr uint8_t kDoubleTeeRight = 204;           // ╠
+inline constexpr uint8_t kDoubleTeeLeft = 185;            // ╣
+inline constexpr uint8_t kDoubleSingleTopLeft = 213;      // ╒
+inline constexpr uint8_t kDoubleSingleTopRight = 184;     // ╕
+inline constexpr uint8_t kDoubleSingleBottomLeft = 212;   // ╘
+inline constexpr uint8_t kDoubleSingleBottomRight = 190;  // ╛
+inline constexpr uint8_t kDoubleSingleTeeRight = 198;     // ╞
+inline constexpr uint8_t kDoubleSingleTeeLeft = 181;      // ╡
+inline constexpr uint8_t kSingleDoubleTopLeft = 214;      // ╓
+inline constexpr uint8_t kSingleDoubleTopRight = 183;     // ╖
+inline constexpr uint8_t kSingleDoubleBottomLeft = 211;   // ╙
+inline constexpr uint8_t kSingleDoubleBottomRight = 189;  // ╜
+inline constexpr uint8_t kLightShade = 176;               // ░
+inline constexpr uint8_t kMediumShade = 177;              // ▒
+inline constexpr uint8_t kDarkShade = 178;                // ▓
+inline constexpr uint8_t kFullBlock = 219;                // █
+inline constexpr uint8_t kDiamond = 4;                    // ♦
+inline constexpr uint8_t kRightTriangle = 16;             // ►
+inline constexpr uint8_t kLeftTriangle = 17;              // ◄
+inline constexpr uint8_t kUpDownArrow = 18;               // ↕
+inline constexpr uint8_t kUpArrow = 24;                   // ↑
+inline constexpr uint8_t kDownArrow = 25;                 // ↓
+inline constexpr uint8_t kRightArrow = 26;                // →
+inline constexpr uint8_t kLeftArrow = 27;                 // ←
+inline constexpr uint8_t kUpTriangle = 30;                // ▲
+inline constexpr uint8_t kDownTriangle = 31;              // ▼
+inline constexpr uint8_t kCheckMark = 251;                // √
+}  // namespace glyph
+
 // The Unicode character the screen shows for a CP437 code. Codes 1-31 and
 // 127 are the PC's glyphs (smileys, card suits, arrows, the house), not
 // control characters; code 0 shows as a blank (U+0020) and 255 as a

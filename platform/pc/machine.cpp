@@ -31,10 +31,6 @@ constexpr uint64_t kVerticalRetraceFrom = 15400;
 constexpr uint64_t kHerculesFrameMicros = 20000;
 constexpr uint64_t kHerculesSyncMicros = 1500;
 
-constexpr uint8_t kStatusRetrace = 0x01;   // display enable off (either retrace)
-constexpr uint8_t kStatusVertical = 0x08;  // vertical retrace
-constexpr uint8_t kStatusHerculesSync = 0x80;
-
 constexpr uint16_t kBlankCell = 0x0720;
 
 // The BIOS answer of the resident Hercules graphics driver (INT 10h EFh).
@@ -274,7 +270,7 @@ uint8_t Machine::statusPort(uint16_t p) {
   const uint64_t t = now();
   uint8_t v = monoPort ? 0xF0 : 0x00;
   const bool vertical = t % kFrameMicros >= kVerticalRetraceFrom;
-  if (vertical) v |= kStatusVertical | kStatusRetrace;
+  if (vertical) v |= kStatusVerticalRetrace | kStatusRetrace;
   if (t % kLineMicros >= kLineBlankFrom) v |= kStatusRetrace;
   if (monoPort && adapter_->herculesStatusToggles && t % kHerculesFrameMicros < kHerculesSyncMicros) {
     v = static_cast<uint8_t>(v & ~kStatusHerculesSync);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/graphics/modes.hpp"
+
 namespace image {
 namespace {
 
@@ -271,16 +273,9 @@ std::optional<IndexedImage> readIndexedPng(const std::filesystem::path& path, st
 }
 
 std::optional<size_t> graphicsModeColours(int mode) {
-  struct ModeColours {
-    int mode;
-    size_t colours;
-  };
-  // The graphics services' screen modes and how many colours each shows.
-  constexpr std::array<ModeColours, 8> kModes{{{1, 4}, {2, 2}, {3, 2}, {9, 16}, {10, 4}, {11, 2}, {12, 16}, {13, 256}}};
-  for (const auto& m : kModes) {
-    if (m.mode == mode) return m.colours;
-  }
-  return std::nullopt;
+  const auto info = graphics::modeInfo(mode);
+  if (!info) return std::nullopt;
+  return static_cast<size_t>(info->colours);
 }
 
 bool writeGraphicsPng(const std::filesystem::path& path, const pc::GraphicsSurface& surface, std::string* error) {

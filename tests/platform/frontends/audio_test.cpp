@@ -16,6 +16,7 @@
 #include "platform/frontends/audio/wav_recorder.hpp"
 #include "platform/graphics/graphics.hpp"
 #include "platform/pc/machine.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -80,7 +81,7 @@ class RecordingHost : public pc::NullHost {
 
 struct TuneRecording {
   explicit TuneRecording(const std::string& tune) {
-    path = std::filesystem::path(SK_BINARY_DIR) / "tests" / ("audio-" + std::to_string(counter++) + ".wav");
+    const std::filesystem::path path = scratch / "tune.wav";
     pc::Machine machine(pc::MachineConfig{}, host);
     std::string error;
     auto wav = audio::WavRecorder::open(path, machine.now(), &error);
@@ -93,11 +94,9 @@ struct TuneRecording {
     host.sink = nullptr;
     wav.reset();
     result = readWav(path);
-    std::filesystem::remove(path);
   }
-  static inline int counter = 0;
+  test_support::ScratchDir scratch{"sk-audio"};
   RecordingHost host;
-  std::filesystem::path path;
   std::optional<Wav> result;
 };
 
@@ -146,7 +145,8 @@ TEST(AudioWav, RestsAreSilentAndTheTimelineHasNoHoles) {
 }
 
 TEST(AudioWav, SilenceBeforeALateToneKeepsTheProgramsTimeline) {
-  const auto path = std::filesystem::path(SK_BINARY_DIR) / "tests" / "audio-late.wav";
+  const test_support::ScratchDir scratch("sk-audio");
+  const auto path = scratch / "late.wav";
   std::string error;
   auto wav = audio::WavRecorder::open(path, 1'000'000, &error);
   ASSERT_TRUE(wav) << error;
@@ -155,7 +155,6 @@ TEST(AudioWav, SilenceBeforeALateToneKeepsTheProgramsTimeline) {
   ASSERT_TRUE(wav->close(&error)) << error;
   EXPECT_TRUE(wav->close()) << "closing twice is harmless";
   const auto w = readWav(path);
-  std::filesystem::remove(path);
   ASSERT_TRUE(w.has_value());
   ASSERT_EQ(w->samples.size(), static_cast<size_t>(kRate));
   for (size_t i = 0; i < static_cast<size_t>(kRate * 3 / 10); ++i) ASSERT_EQ(w->samples[i], 0) << i;
