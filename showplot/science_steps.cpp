@@ -292,8 +292,8 @@ Surface twister(int16_t videoMode) {
     return static_cast<float>(h);
   });
   for (int32_t k = 1; k <= kSheetColours; ++k) {
-    s.cellColours(k) = videoMode < video::kEgaColour ? kPlainColour
-                                                      : static_cast<int16_t>((k - 1) % kTwisterColourCycle + 1);
+    s.cellColours(k) =
+        videoMode < video::kEgaColour ? kPlainColour : static_cast<int16_t>((k - 1) % kTwisterColourCycle + 1);
   }
   return s;
 }
@@ -319,8 +319,8 @@ Surface sineWave() {
     constexpr float kAcross = 0.44625F;
     constexpr float kDown = 0.5492308F;
     constexpr float kPhase = 2;
-    return kAmplitude * (std::sin(kAcross * static_cast<float>(b) - kPhase) +
-                         std::sin(kDown * static_cast<float>(a) - kPhase)) +
+    return kAmplitude *
+               (std::sin(kAcross * static_cast<float>(b) - kPhase) + std::sin(kDown * static_cast<float>(a) - kPhase)) +
            kLevel;
   });
   for (int32_t k = 1; k <= kSheetColours; ++k) {

@@ -63,8 +63,8 @@ TEST_F(Screens, TheFittedCurvesAreDrawnOverTheRawData) {
   const Picture& fit = screens_[0];
   // The raw readings stay as green squares: depth 0..19 over 24 pixels a
   // metre (top 20 on 480 pixels), salinity 14 pixels a unit (top 20 on 280).
-  const int readings[][2] = {{1, 1},  {2, 1},   {3, 2},   {4, 3},   {5, 6},   {6, 10},  {7, 9},
-                             {8, 10}, {9, 9},   {10, 10}, {11, 11}, {12, 11}, {13, 12}, {14, 12},
+  const int readings[][2] = {{1, 1},   {2, 1},   {3, 2},   {4, 3},   {5, 6},   {6, 10},  {7, 9},
+                             {8, 10},  {9, 9},   {10, 10}, {11, 11}, {12, 11}, {13, 12}, {14, 12},
                              {15, 11}, {16, 12}, {17, 14}, {18, 18}, {19, 19}};
   for (const auto& r : readings) {
     const int x = 70 + 24 * r[0], y = 360 - 14 * r[1];
@@ -150,8 +150,8 @@ TEST_F(Screens, TheScreensRunOnEveryAdapterAndStopAtEscape) {
   struct Case {
     pc::AdapterKind adapter;
     int16_t code;
-  } cases[] = {{pc::AdapterKind::Vga, 8},      {pc::AdapterKind::VgaMono, 7}, {pc::AdapterKind::Ega, 5},
-               {pc::AdapterKind::EgaMono, 1},  {pc::AdapterKind::Cga, 6},     {pc::AdapterKind::Hercules, 2},
+  } cases[] = {{pc::AdapterKind::Vga, 8},     {pc::AdapterKind::VgaMono, 7}, {pc::AdapterKind::Ega, 5},
+               {pc::AdapterKind::EgaMono, 1}, {pc::AdapterKind::Cga, 6},     {pc::AdapterKind::Hercules, 2},
                {pc::AdapterKind::Mcga, 6}};
   for (const auto& c : cases) {
     start(c.adapter, c.code);
@@ -181,8 +181,8 @@ TEST(Hill, HeightsFromTheBandsUpGetTheLastBandsColour) {
     float height;
     int16_t colour;
   } cases[] = {
-      {0, 1},     {4.4F, 1},   {4.5F, 2}, {9, 2},       {13.5F, 2}, {18, 8},  {27, 6},    {36, 10},
-      {40.5F, 11}, {45, 11},   {49.4F, 11}, {49.5F, 11}, {50, 11},   {58.5F, 11}, {1000, 11},
+      {0, 1},      {4.4F, 1}, {4.5F, 2},   {9, 2},      {13.5F, 2}, {18, 8},     {27, 6},    {36, 10},
+      {40.5F, 11}, {45, 11},  {49.4F, 11}, {49.5F, 11}, {50, 11},   {58.5F, 11}, {1000, 11},
   };
   for (const auto& c : cases) EXPECT_EQ(hillBandColour(c.height), c.colour) << c.height;
 }
