@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/pc/cp437.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -126,13 +127,7 @@ struct Outcome {
 
 class Showkit : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sk_showkit_flow_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "work");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "work"); }
 
   // Runs showkit headless in the scratch directory's work folder with the
   // given options and key script, dumps into the dumps folder.
@@ -163,7 +158,8 @@ class Showkit : public ::testing::Test {
   }
   fs::path work() const { return dir_ / "work"; }
 
-  fs::path dir_;
+  const test_support::ScratchDir scratch_{"sk-showkit-flow"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 const std::string kData = "--data-dir='" + kSourceData.string() + "'";

@@ -15,6 +15,7 @@
 #include "showkit/effects.hpp"
 #include "showkit/sample_data.hpp"
 #include "tests/showkit/showkit_test_support.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -102,18 +103,11 @@ TEST(SpeedSeconds, TheCurtainsTimeRoundsToWholeSecondsAndSurvivesMidnight) {
 class ImageFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sk_showkit_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     pc::MachineConfig config = configWith(0);
     config.dos.currentDir = dir_;
     rig_ = std::make_unique<Rig>(config);
   }
-  void TearDown() override {
-    rig_.reset();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { rig_.reset(); }
 
   // A memory-image file: header byte, segment B800h, offset 0, the stated
   // length, then `dataBytes` bytes counting 0, 1, 2, ...
@@ -126,7 +120,8 @@ class ImageFiles : public ::testing::Test {
     for (size_t i = 0; i < dataBytes; ++i) out.put(static_cast<char>(i & 0xFF));
   }
 
-  fs::path dir_;
+  const test_support::ScratchDir scratch_{"sk-showkit"};
+  const fs::path& dir_ = scratch_.path();
   std::unique_ptr<Rig> rig_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/console/memory_image.hpp"
 #include "platform/console/text_file.hpp"
 #include "pure_test_support.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace console {
 namespace {
@@ -77,15 +78,6 @@ TEST(MemoryImage, CheckedCopyRefusesWithoutWriting) {
 // A fresh folder for the files of one test.
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("console_pure_" + std::string(info->name()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path write(const std::string& name, const std::string& bytes) {
     const fs::path p = dir_ / name;
     std::ofstream(p, std::ios::binary) << bytes;
@@ -95,7 +87,8 @@ class FileTest : public ::testing::Test {
     return write(name, std::string(bytes.begin(), bytes.end()));
   }
 
-  fs::path dir_;
+  const test_support::ScratchDir scratch_{"sk-console"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 using MemoryImageFile = FileTest;
