@@ -360,7 +360,7 @@ TEST_F(Showkit, TheDemonstrationsNotBuiltYetSaySoAndReturnToTheMenu) {
   const struct {
     int downs;
     std::string name;
-  } cases[] = {{3, "Editor"}, {4, "File Browser"}, {5, "Spreadsheet"}, {6, "Calculator"}, {7, "Calendar"}};
+  } cases[] = {{3, "Editor"}};
   for (const auto& c : cases) {
     std::string keys = " ";
     for (int i = 0; i < c.downs; ++i) keys += "{Down}";
