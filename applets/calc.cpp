@@ -127,7 +127,8 @@ class CalculatorWindow {
                              kActivePage);
     toolkit::DrawBoxPage(row(0), column(0), row(kCalculatorRows - 1), column(kCalculatorColumns - 1),
                          toolkit::box::kDouble, colour_, kActivePage);
-    const int titleAt = static_cast<int>(std::lround(kCalculatorColumns / 2.0 - static_cast<double>(kTitle.size()) / 2));
+    const int titleAt =
+        static_cast<int>(std::lround(kCalculatorColumns / 2.0 - static_cast<double>(kTitle.size()) / 2));
     printAt(t_, l_ + titleAt, kTitle, colour_);
     showPrinterLabel(kF7Label);
   }
@@ -147,8 +148,8 @@ class CalculatorWindow {
     for (;;) {
       console::rt().locate(std::nullopt, std::nullopt, true);
       std::string text;
-      const int16_t code = CalcEntryField(static_cast<int16_t>(r), static_cast<int16_t>(l_ + kFieldColumn),
-                                          kFieldColour, text);
+      const int16_t code =
+          CalcEntryField(static_cast<int16_t>(r), static_cast<int16_t>(l_ + kFieldColumn), kFieldColour, text);
       const double value = console::parseNumber(text);
       if (code == calc_key::kPrinter) {
         switchPrinter();
@@ -234,8 +235,8 @@ class CalculatorWindow {
   // shorter label leaves nothing of a longer one behind.
   void showPrinterLabel(const std::string& label) {
     const int bottom = t_ + kCalculatorRows - 1;
-    printAt(bottom, l_ + kBottomLineFrom, console::repeat(kBottomLineTo - kBottomLineFrom + 1, pc::glyph::kDoubleHorizontal),
-            colour_);
+    printAt(bottom, l_ + kBottomLineFrom,
+            console::repeat(kBottomLineTo - kBottomLineFrom + 1, pc::glyph::kDoubleHorizontal), colour_);
     printAt(bottom, l_ + kLabelColumn, label, colour_);
   }
 
@@ -352,7 +353,10 @@ int16_t CalcEntryField(int16_t row, int16_t column, int16_t colour, std::string&
     }
     if (!code) continue;
     text = readField(row, first);
-    if (console::parseNumber(text) > kLargestEntry) {
+    // Escape always closes and F7 drops the entry: only an entry that is
+    // to be used must keep to the limit.
+    const bool used = *code != calc_key::kEscape && *code != calc_key::kPrinter;
+    if (used && console::parseNumber(text) > kLargestEntry) {
       complain();
       continue;
     }

@@ -37,9 +37,8 @@ constexpr int64_t kCorrectionInRange = 15;
 
 // The months' names as the program keeps them: two lines of six.
 const console::DataList& monthNames() {
-  static const console::DataList names{{"MonthNames",
-                                        {"January,February,March,April,May,June",
-                                         "July,August,September,October,November,December"}}};
+  static const console::DataList names{
+      {"MonthNames", {"January,February,March,April,May,June", "July,August,September,October,November,December"}}};
   return names;
 }
 
@@ -79,8 +78,8 @@ int32_t MonthDayNumber(int m, int y) {
   return static_cast<int32_t>(julian + century);
 }
 
-void ShowCalendar(int16_t month, int16_t highlightDay, int16_t year, int16_t boxTop, int16_t boxLeft,
-                  int16_t boxColour, int16_t textColour, int16_t calendarAction) {
+void ShowCalendar(int16_t month, int16_t highlightDay, int16_t year, int16_t boxTop, int16_t boxLeft, int16_t boxColour,
+                  int16_t textColour, int16_t calendarAction) {
   console::Runtime& rt = console::rt();
   CalendarState& s = state();
   const int row = rt.cursorRow();
@@ -109,9 +108,11 @@ void ShowCalendar(int16_t month, int16_t highlightDay, int16_t year, int16_t box
   namespace g = pc::glyph;
   const std::string top = frameLine(g::kDoubleTopLeft, g::kDoubleHorizontal, g::kDoubleTopRight);
   const std::string cross = frameLine(g::kDoubleTeeRight, g::kDoubleHorizontal, g::kDoubleTeeLeft);
-  const std::string blank = console::chr(g::kDoubleVertical) + console::spaces(kInner) + console::chr(g::kDoubleVertical);
+  const std::string blank =
+      console::chr(g::kDoubleVertical) + console::spaces(kInner) + console::chr(g::kDoubleVertical);
   const std::string end = frameLine(g::kDoubleBottomLeft, g::kDoubleHorizontal, g::kDoubleBottomRight);
-  const std::string lines[kCalendarRows] = {top, blank, cross, blank, cross, blank, blank, blank, blank, blank, blank, end};
+  const std::string lines[kCalendarRows] = {top,   blank, cross, blank, cross, blank,
+                                            blank, blank, blank, blank, blank, end};
   for (int r = 0; r < kCalendarRows; ++r) printAt(boxTop + r, boxLeft, lines[r], boxColour);
 
   console::DataList names = monthNames();

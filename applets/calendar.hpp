@@ -44,7 +44,7 @@ int32_t MonthDayNumber(int m, int y);
 // The cursor is put back where it was, hidden. A month outside 1 .. 12 is
 // an "Illegal function call"; the box must lie on the screen (not
 // checked). The parameters are only read. One calendar per program.
-void ShowCalendar(int16_t month, int16_t highlightDay, int16_t year, int16_t boxTop, int16_t boxLeft,
-                  int16_t boxColour, int16_t textColour, int16_t calendarAction);
+void ShowCalendar(int16_t month, int16_t highlightDay, int16_t year, int16_t boxTop, int16_t boxLeft, int16_t boxColour,
+                  int16_t textColour, int16_t calendarAction);
 
 }  // namespace applets

@@ -148,8 +148,8 @@ class Sheet {
   static void close(SheetState& s) {
     if (!s.open) return;
     const auto t = static_cast<int16_t>(s.top), l = static_cast<int16_t>(s.left);
-    toolkit::RestoreRegionBase(t, l, static_cast<int16_t>(s.top + s.rows + 1), static_cast<int16_t>(s.left + s.width + 1),
-                               s.saved);
+    toolkit::RestoreRegionBase(t, l, static_cast<int16_t>(s.top + s.rows + 1),
+                               static_cast<int16_t>(s.left + s.width + 1), s.saved);
     s.saved.clear();
     s.saved.shrink_to_fit();
     s.open = false;
@@ -196,8 +196,8 @@ class Sheet {
 
   // --- showing ------------------------------------------------------------------
   void showMode(std::string_view mode, int16_t colour) {
-    printAt(top(), right() - kModeBoxFromRight + 1, console::left(std::string(mode) + console::spaces(kModeWidth), kModeWidth),
-            colour);
+    printAt(top(), right() - kModeBoxFromRight + 1,
+            console::left(std::string(mode) + console::spaces(kModeWidth), kModeWidth), colour);
   }
 
   // The text a cell shows, placed into the line at p (1-based).
@@ -587,7 +587,8 @@ std::string ColumnName(int column) {
   if (column <= kLettersInAlphabet) return std::string(1, static_cast<char>(kFirstLetter + column - 1));
   const int firstLetter = (column - 1) / kLettersInAlphabet;
   const int secondLetter = (column - 1) % kLettersInAlphabet + 1;
-  return std::string{static_cast<char>(kFirstLetter + firstLetter - 1), static_cast<char>(kFirstLetter + secondLetter - 1)};
+  return std::string{static_cast<char>(kFirstLetter + firstLetter - 1),
+                     static_cast<char>(kFirstLetter + secondLetter - 1)};
 }
 
 CellAddress ParseCellAddress(std::string_view text) {

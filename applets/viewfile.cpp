@@ -28,10 +28,10 @@ constexpr int kNameBrackets = 4;
 
 struct ViewState {
   bool open = false;
-  int top = 0;     // T
-  int left = 0;    // L
-  int width = 0;   // viewWidth
-  int rows = 0;    // viewRows
+  int top = 0;    // T
+  int left = 0;   // L
+  int width = 0;  // viewWidth
+  int rows = 0;   // viewRows
   int16_t colour = 0;
   int16_t barColour = 0;
   int16_t clean = 0;
@@ -39,12 +39,12 @@ struct ViewState {
   std::vector<int16_t> saved;
   console::TextInputFile file;
   int64_t fileLength = 0;
-  std::vector<std::string> lines;     // the shown lines, screen row k in element k - 1
-  std::vector<int64_t> lineOffsets;   // entry n: where line n starts (from 1); 0 unknown
-  int32_t nextLine = 1;               // the line after the last one shown
+  std::vector<std::string> lines;    // the shown lines, screen row k in element k - 1
+  std::vector<int64_t> lineOffsets;  // entry n: where line n starts (from 1); 0 unknown
+  int32_t nextLine = 1;              // the line after the last one shown
   int32_t longest = 0;
-  int32_t offset = 1;                 // the first character shown
-  int32_t shownOffset = 1;            // the offset the horizontal thumb shows
+  int32_t offset = 1;       // the first character shown
+  int32_t shownOffset = 1;  // the offset the horizontal thumb shows
   int horizontalThumb = 0;
   int verticalThumb = 0;
 };
@@ -116,8 +116,8 @@ class Browser {
 
   void drawFrame() {
     namespace g = pc::glyph;
-    std::string topLine =
-        console::chr(g::kDoubleTopLeft) + console::repeat(s_.width, g::kDoubleHorizontal) + console::chr(g::kDoubleTopRight);
+    std::string topLine = console::chr(g::kDoubleTopLeft) + console::repeat(s_.width, g::kDoubleHorizontal) +
+                          console::chr(g::kDoubleTopRight);
     const int length = static_cast<int>(topLine.size());
     const int nameLength = static_cast<int>(s_.name.size());
     if (nameLength <= length - kNameMargin) {
@@ -134,11 +134,12 @@ class Browser {
       for (int r = 1; r <= s_.rows; ++r) putCell(top() + r, right(), g::kDoubleVertical, s_.colour);
     }
     const std::string bottomLine = console::chr(g::kDoubleBottomLeft) + console::chr(g::kLeftArrow) +
-                                   console::chr(g::kDiamond) + console::repeat(std::max(0, s_.width - 3), g::kMediumShade) +
+                                   console::chr(g::kDiamond) +
+                                   console::repeat(std::max(0, s_.width - 3), g::kMediumShade) +
                                    console::chr(g::kRightArrow) + console::chr(g::kDoubleBottomRight);
     printAt(bottom(), left(), console::left(bottomLine, s_.width + 2), s_.colour);
-    toolkit::PaintRegionBase(bottom(), static_cast<int16_t>(left() + 1), bottom(), static_cast<int16_t>(left() + s_.width),
-                             s_.barColour);
+    toolkit::PaintRegionBase(bottom(), static_cast<int16_t>(left() + 1), bottom(),
+                             static_cast<int16_t>(left() + s_.width), s_.barColour);
     // The thumbs are where the frame shows them until the next move.
     s_.horizontalThumb = s_.verticalThumb = 0;
     s_.shownOffset = 1;
@@ -332,9 +333,7 @@ void ViewFile(std::string& fileName, int16_t viewWidth, int16_t viewRows, int16_
         viewAction = view::kBrowse;
       }
       return;
-    case view::kClose:
-      Browser::close(s);
-      return;
+    case view::kClose: Browser::close(s); return;
     default:
       if (!s.open) {
         viewError = kTrue;
