@@ -64,6 +64,7 @@ class Browser {
 
   bool open(std::string& fileName, int width, int rows, int16_t colour, int16_t clean) {
     console::Runtime& rt = console::rt();
+    if (width < 1 || rows < 1) return false;  // a window without text has nothing to show
     const std::string drive = fileName.size() >= 2 && fileName[1] == kDriveColon ? fileName.substr(0, 1) : "";
     if (!toolkit::DriveReady(drive) || !toolkit::FileExists(fileName)) return false;
     const std::string name = console::upper(console::rtrim(console::ltrim(fileName)));

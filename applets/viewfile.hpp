@@ -39,8 +39,9 @@ std::string PrepareLine(std::string_view line, int16_t clean);
 //
 // Opening (actions 0 and 1): when the drive (the first character of the
 // name before a ":", else the current one) is not ready, the file is not
-// there (a directory is not a file) or it cannot be read, viewError = -1
-// and nothing is drawn or opened. Otherwise viewError = 0, fileName is
+// there (a directory is not a file) or it cannot be read, and for a
+// width or a row count below 1, viewError = -1 and nothing is drawn or
+// opened. Otherwise viewError = 0, fileName is
 // written back trimmed and in capitals, the hardware cursor is hidden,
 // the cells under the window are saved and the first viewRows lines are
 // shown.

@@ -64,7 +64,8 @@ class TextInputFile {
   // EOF: true at the end of the file or at a Ctrl-Z.
   bool eof();
   // LOF: the length of the file in bytes when it was opened (Ctrl-Z and
-  // what follows included).
+  // what follows included). A file that shrinks while it is open ends
+  // where a read first finds no more data; what was read before stays.
   int64_t length() const;
   // CLOSE. Any use of a closed file stops the program with "Bad file name
   // or number".

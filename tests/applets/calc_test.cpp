@@ -65,9 +65,7 @@ class Steps : public menus_test::StepHost {
       for (const pc::KeyWord& w : words) m.keyboard().push(w);
     });
   }
-  void look(std::function<void(pc::Machine&)> check) {
-    steps.push_back(std::move(check));
-  }
+  void look(std::function<void(pc::Machine&)> check) { steps.push_back(std::move(check)); }
 
   static pc::KeyWord named(const std::string& name) {
     const struct {
@@ -150,7 +148,8 @@ TEST_P(Calculations, ShowEveryEntryAndResultOnTheTape) {
   CalcRig rig;
   rig.steps.type(c.keys);
   rig.steps.look([&](pc::Machine& m) {
-    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(tape(m, 2 + static_cast<int>(i)), c.rows[i]) << "row T+" << i + 2;
+    for (size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_EQ(tape(m, 2 + static_cast<int>(i)), c.rows[i]) << "row T+" << i + 2;
     const bool ended = bottomLine(m) == "╚╡(A)nother / (Q)uit╞╝";
     EXPECT_EQ(ended, c.ended) << bottomLine(m);
   });
@@ -249,10 +248,10 @@ TEST(Calculator, TheEntryFieldsKeys) {
       {"123{Home}{Ins}9", "9123"},
       {"123{Home}{Del}", "23"},
       {"123{Backspace}", "12"},
-      {"123{Left}{Backspace}", "1 3"},            // blanked, nothing shifts
-      {"12{End}{Left}{Left}5", "52"},             // End: after the last character
+      {"123{Left}{Backspace}", "1 3"},        // blanked, nothing shifts
+      {"12{End}{Left}{Left}5", "52"},         // End: after the last character
       {"{Backspace}{Left}7{Right}8", "7 8"},  // nothing before the first position
-      {"1234567890123", "1234567890123"},        // the cursor stays on the last position
+      {"1234567890123", "1234567890123"},     // the cursor stays on the last position
       {"12345678901234", "1234567890124"},
       {"1234567890123{Backspace}", "123456789012"},
       {"1234567890123{Backspace}{Backspace}", "12345678901"},
@@ -338,9 +337,9 @@ TEST(Calculator, ThePrintedTape) {
     return std::string(width - number.size(), ' ') + std::string(number);
   };
   const std::vector<std::string> expected = {
-      at(12, fit("12.00", 13)),             // the first value at column 12
+      at(12, fit("12.00", 13)),               // the first value at column 12
       at(9, "  " + fit("12.00", 14) + " *"),  // and as a result, after two blanks at column 9
-      at(9, "+  " + fit("3.00", 13)),       // the operator at column 9, the value at 12
+      at(9, "+  " + fit("3.00", 13)),         // the operator at column 9, the value at 12
       at(9, "= " + fit("15.00", 14) + " *"),
       at(12, fit("8.00", 13)),
       at(9, "  " + fit("8.00", 14) + " *"),

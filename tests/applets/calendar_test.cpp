@@ -20,8 +20,8 @@ using menus_test::text;
 constexpr int kTop = 2;
 constexpr int kLeft = 57;
 constexpr int16_t kBox = 112;
-constexpr int16_t kText = 31;      // bright white on blue
-constexpr int kHighlight = 0x71;   // blue on white
+constexpr int16_t kText = 31;     // bright white on blue
+constexpr int kHighlight = 0x71;  // blue on white
 constexpr int kWeekRows = 6;
 
 struct Month {
@@ -60,7 +60,8 @@ TEST_P(CalendarMonths, ShowsTheMonthWithItsWeekdaysAndLength) {
   EXPECT_EQ(text(v, kTop + 3, kLeft, kLeft + 23), "║ Su Mo Tu We Th Fr Sa ║");
   EXPECT_EQ(text(v, kTop + 4, kLeft, kLeft + 23), "╠══════════════════════╣");
   const std::vector<std::string> expected = weekRows(m.firstWeekday, m.days);
-  for (int r = 0; r < kWeekRows; ++r) EXPECT_EQ(text(v, kTop + 5 + r, kLeft, kLeft + 23), expected[r]) << "week " << r + 1;
+  for (int r = 0; r < kWeekRows; ++r)
+    EXPECT_EQ(text(v, kTop + 5 + r, kLeft, kLeft + 23), expected[r]) << "week " << r + 1;
   EXPECT_EQ(text(v, kTop + 11, kLeft, kLeft + 23), "╚══════════════════════╝");
   // The frame in the box colour, the title and the weekdays in the text colour.
   EXPECT_EQ(attrs(v, kTop + 1, kLeft, kLeft + 23), runs({{kBox, 3}, {kText, 20}, {kBox, 1}}));
@@ -71,15 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
     KnownMonths, CalendarMonths,
     ::testing::Values(Month{1, 1990, 1, 31, " January    1990   "}, Month{1, 2000, 6, 31, " January    2000   "},
                       Month{2, 1999, 1, 28, " February   1999   "}, Month{2, 2000, 2, 29, " February   2000   "},
-                      Month{10, 2000, 0, 31, " October    2000   "},   // starts on a Sunday: no blanks
-                      Month{3, 2002, 5, 31, " March      2002   "},    // 31 days from a Friday: six week rows
-                      Month{12, 1999, 3, 31, " December   1999   "},   // its length from "month 13"
+                      Month{10, 2000, 0, 31, " October    2000   "},  // starts on a Sunday: no blanks
+                      Month{3, 2002, 5, 31, " March      2002   "},   // 31 days from a Friday: six week rows
+                      Month{12, 1999, 3, 31, " December   1999   "},  // its length from "month 13"
                       Month{2, 1900, 4, 28, " February   1900   "},   // the century rule: 1900 is no leap year
                       Month{3, 1900, 4, 31, " March      1900   "},   // where the day count becomes Gregorian
                       Month{2, 2100, 1, 28, " February   2100   "},   // nor is 2100
-                      Month{3, 2100, 1, 31, " March      2100   "},
-                      Month{1, 1800, 3, 31, " January    1800   "},
-                      Month{2, 1600, 2, 29, " February   1600   "},   // but 1600 and 2400 are
+                      Month{3, 2100, 1, 31, " March      2100   "}, Month{1, 1800, 3, 31, " January    1800   "},
+                      Month{2, 1600, 2, 29, " February   1600   "},  // but 1600 and 2400 are
                       Month{2, 2400, 2, 29, " February   2400   "}),
     [](const ::testing::TestParamInfo<Month>& p) {
       return "Month" + std::to_string(p.param.month) + "Of" + std::to_string(p.param.year);

@@ -77,13 +77,14 @@ TEST_F(Sheet, TheSampleShowsColumnsAToEAndRowsOneToTwelveWithEveryTotal) {
   start("{Esc}{PgDn}{Esc}{PgDn}{Esc}");
   EXPECT_EQ(open(), applets::sheet::kRun);
   const pc::TextView v = screen();
-  EXPECT_EQ(text(v, kTop, kLeft, kLeft + 73),
-            "╔" + menus_test::repeat("═", 65) + "╡READY╞╗");
+  EXPECT_EQ(text(v, kTop, kLeft, kLeft + 73), "╔" + menus_test::repeat("═", 65) + "╡READY╞╗");
   EXPECT_EQ(header(), menus_test::pad("            A                 B       C         D           E", 66));
   EXPECT_EQ(addressLine(), menus_test::pad("A1 '          This the title line of a sample spreadsheet", kWidth));
   EXPECT_EQ(sheetRow(0), menus_test::pad("1             This the title line of a sample spreadsheet", kWidth));
-  EXPECT_EQ(sheetRow(3), menus_test::pad("4   Part Description          Quantity Units   Unit Price   Total Value ", kWidth));
-  EXPECT_EQ(sheetRow(5), menus_test::pad("6   Deck Fill Assembly              26 Pcs.        $12.34       $320.84 ", kWidth));
+  EXPECT_EQ(sheetRow(3),
+            menus_test::pad("4   Part Description          Quantity Units   Unit Price   Total Value ", kWidth));
+  EXPECT_EQ(sheetRow(5),
+            menus_test::pad("6   Deck Fill Assembly              26 Pcs.        $12.34       $320.84 ", kWidth));
   EXPECT_EQ(text(v, kTop + 3 + 12, kLeft, kLeft + 5), "╚═════") << "rows 1-12, no more";
   // Colours: header and row numbers, the cells, the cell cursor on A1.
   EXPECT_EQ(attrs(v, kTop + 2, kLeft, kLeft + 73), runs({{kCells, 1}, {kHeader, 72}, {kCells, 1}}));
@@ -91,10 +92,9 @@ TEST_F(Sheet, TheSampleShowsColumnsAToEAndRowsOneToTwelveWithEveryTotal) {
   EXPECT_EQ(attrs(v, kTop + 4, kLeft, kLeft + 73), runs({{kCells, 1}, {kHeader, 4}, {kCells, 69}}));
 
   const std::vector<std::string> totals = {
-      "$320.84",   "$62.75",    "$425.00",   "$271.15",   "$750.00",   "$1,124.60", "$285.12",
-      "$429.44",   "$149.45",   "$331.98",   "$924.00",   "$287.23",   "$610.72",   "$1,156.61",
-      "$1,606.46", "$1,513.78", "$1,012.00", "$210.00",   "$161.50",   "$92.60",    "$86.92",
-      "$1,383.80", "$838.20",   "$115.00",   "$104.40"};
+      "$320.84", "$62.75",  "$425.00", "$271.15",   "$750.00",   "$1,124.60", "$285.12",   "$429.44",   "$149.45",
+      "$331.98", "$924.00", "$287.23", "$610.72",   "$1,156.61", "$1,606.46", "$1,513.78", "$1,012.00", "$210.00",
+      "$161.50", "$92.60",  "$86.92",  "$1,383.80", "$838.20",   "$115.00",   "$104.40"};
   const auto totalOnScreen = [&](int row, int top) { return text(screen(), kTop + 3 + row - top, 60, 73); };
   for (int row = 6; row <= 12; ++row) EXPECT_EQ(totalOnScreen(row, 1), totalShown(totals[row - 6])) << "E" << row;
   EXPECT_EQ(cells_(6, 5), " 320.84") << "the totals are the number texts of the products";
@@ -140,8 +140,9 @@ TEST_F(Sheet, EntriesAreStoredTrimmedAsNumbersOrLabels) {
   // A1 ... down column A: a label, a number, a negative number, a label with
   // its own prefix, Escape, a blank entry, then the picture cell D6 typed
   // with a letter first.
-  start("hello{Down}12.50{Down}-3{Down}^mid{Down}abc{Esc}{Down} {Enter}{Esc}"
-        "{F5}d6{Enter}x5{Enter}{Esc}{F2}{End}{Backspace}{Enter}{Esc}");
+  start(
+      "hello{Down}12.50{Down}-3{Down}^mid{Down}abc{Esc}{Down} {Enter}{Esc}"
+      "{F5}d6{Enter}x5{Enter}{Esc}{F2}{End}{Backspace}{Enter}{Esc}");
   open();
   EXPECT_EQ(cells_(1, 1), "'hello");
   EXPECT_EQ(cells_(2, 1), " 12.5");
@@ -199,8 +200,8 @@ TEST_F(Sheet, GoToMovesToAnAddressAndRefusesBadOnes) {
   const struct {
     std::string text;
     int32_t row, column;
-  } cases[] = {{"b7", 7, 2},  {" AB12 ", 12, 28}, {"z1", 1, 26}, {"ba3", 3, 53}, {"7B", 0, 0}, {"B0", 0, 0},
-               {"B", 0, 0},   {"", 0, 0},         {"ABC1", 0, 0}, {"A[1", 0, 0}, {"A-1", 0, 0}};
+  } cases[] = {{"b7", 7, 2}, {" AB12 ", 12, 28}, {"z1", 1, 26},  {"ba3", 3, 53}, {"7B", 0, 0}, {"B0", 0, 0},
+               {"B", 0, 0},  {"", 0, 0},         {"ABC1", 0, 0}, {"A[1", 0, 0},  {"A-1", 0, 0}};
   for (const auto& c : cases) {
     const applets::CellAddress a = applets::ParseCellAddress(c.text);
     EXPECT_EQ(a.row, c.row) << "'" << c.text << "'";
@@ -240,9 +241,10 @@ TEST_F(Sheet, TheCursorKeysScrollAtTheWindowsEdges) {
   sample();
   std::string twelveDowns;
   for (int i = 0; i < 12; ++i) twelveDowns += "{Down}";
-  start(twelveDowns + "{Esc}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Esc}"
-                      "{Right}{Right}{Right}{Right}{Right}{Esc}{Left}{Left}{Left}{Left}{Left}{Left}{Esc}"
-                      "{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{Down}{Esc}{PgUp}{Esc}/");
+  start(twelveDowns +
+        "{Esc}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Esc}"
+        "{Right}{Right}{Right}{Right}{Right}{Esc}{Left}{Left}{Left}{Left}{Left}{Left}{Esc}"
+        "{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{Down}{Esc}{PgUp}{Esc}/");
   open();
   EXPECT_EQ(sheetRow(0).substr(0, 3), "2  ") << "one row scrolled up";
   EXPECT_EQ(sheetRow(11).substr(0, 4), "13  ");

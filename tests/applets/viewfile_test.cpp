@@ -217,7 +217,9 @@ TEST_F(Browser, TabsGoToTheNextMultipleOfEight) {
 TEST_F(Browser, EveryByteReachesVideoMemoryAsItIsUnlessCleaned) {
   // Escape sequences that would clear a terminal, set its title or ring
   // its bell, C1 controls and bytes above 127.
-  const std::string line = "\x1b[2J\x1b]0;owned\x07\x9b" "31m\x9d\x85\x0e\x7f\xc1\xff";
+  const std::string line =
+      "\x1b[2J\x1b]0;owned\x07\x9b"
+      "31m\x9d\x85\x0e\x7f\xc1\xff";
   write("escapes.txt", line + "\r\n" + line + "\n");
   start("{Esc}{Esc}");
   openAt(1, 1, "escapes.txt", 30, 2);
@@ -261,6 +263,10 @@ TEST_F(Browser, FilesItCannotShowGiveTheErrorAndDrawNothing) {
     EXPECT_EQ(r.action, applets::view::kOpen) << name;
     EXPECT_EQ(page(), before) << name << ": nothing drawn";
   }
+  write("fine.txt", "x\r\n");
+  EXPECT_EQ(openAt(6, 1, "fine.txt", 0, 14).error, -1) << "no columns";
+  EXPECT_EQ(openAt(6, 1, "fine.txt", 78, 0).error, -1) << "no rows";
+  EXPECT_EQ(page(), before);
   EXPECT_EQ(again(applets::view::kBrowse).error, -1) << "no window to browse";
   EXPECT_EQ(again(applets::view::kClose).action, applets::view::kClose) << "closing none does nothing";
   EXPECT_EQ(page(), before);
@@ -287,8 +293,9 @@ TEST_F(Browser, ThumbsFollowTheFirstColumnAndTheBytePosition) {
   std::string bytes;
   for (int i = 0; i < 100; ++i) bytes += std::string(40, static_cast<char>('a' + i % 26)) + "\n";  // 41 bytes a line
   write("wide.txt", bytes);
-  start("{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Esc}"
-        "{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{Esc}{Esc}");
+  start(
+      "{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Esc}"
+      "{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{Esc}{Esc}");
   openAt(1, 1, "wide.txt", 20, 5);
   // The 11th column first: floor(11 x 18 / 40) = 4 places along.
   EXPECT_EQ(text(screen(), 7, 1, 22), "╚←▒▒▒▒♦▒▒▒▒▒▒▒▒▒▒▒▒▒→╝");
