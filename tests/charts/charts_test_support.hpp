@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,6 +23,7 @@
 #include "platform/console/runtime.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace charts_test {
 
@@ -68,7 +68,7 @@ inline pc::MachineConfig configFor(pc::AdapterKind adapter, const std::filesyste
   pc::MachineConfig c;
   c.adapter = adapter;
   c.speed = 0;
-  c.dos.currentDir = dir.empty() ? std::filesystem::temp_directory_path() : dir;
+  c.dos.currentDir = dir;  // none: drive C: is empty
   c.dos.dataDir.reset();
   return c;
 }
@@ -189,24 +189,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
   out << bytes;
 }
 
-// A scratch directory per test, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("sk_charts_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::ScratchDir;
 
 // A fixture with a machine whose VideoMode is set and whose graphics mode
 // is on: code 5 (EGA, 640 x 350) unless a test boots another.
@@ -227,7 +210,7 @@ class ChartTest : public ::testing::Test {
   const std::filesystem::path& dir() const { return dir_.path(); }
 
  private:
-  ScratchDir dir_;
+  ScratchDir dir_{"sk-charts"};
   std::unique_ptr<Rig> rig_;
 };
 

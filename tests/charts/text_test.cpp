@@ -199,6 +199,11 @@ struct TitleCase {
   int colour;  // TitleColour 9 as the mode shows it
 };
 
+// The case as the test's name and a failure show it.
+void PrintTo(const TitleCase& c, std::ostream* os) {
+  *os << c.name << ": code " << c.code << ", size " << c.titleSize << ", align " << c.align << ", " << c.title;
+}
+
 class Title : public ChartTest, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(Title, LinesAreCentredOnOnePointOfTheBlock) {

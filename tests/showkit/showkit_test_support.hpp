@@ -60,7 +60,7 @@ inline pc::MachineConfig configWith(double speed, pc::AdapterKind adapter = pc::
   c.adapter = adapter;
   c.speed = speed;
   c.clock = pc::Clock::Kind::Virtual;
-  c.dos.currentDir = std::filesystem::temp_directory_path();
+  // Drive C: is empty; a test that needs files gives its own scratch folder.
   return c;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/frontends/image/png_writer.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -47,14 +48,6 @@ char at(int column, int row) { return static_cast<char>(row * 16 + column); }
 
 class ShowPlotFlow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sk_showplot_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Fonts that tell each other apart: every EGA.GFN glyph is a bar along
   // the top of the grid, every CGA.GFN glyph a bar down its left side.
   void writeFonts() {
@@ -90,7 +83,8 @@ class ShowPlotFlow : public ::testing::Test {
     return rows;
   }
 
-  fs::path dir_;
+  const test_support::ScratchDir scratch_{"sk-showplot"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 struct AdapterCase {

@@ -47,7 +47,7 @@ class ShowPlot : public ::testing::Test {
     config.dos.currentDir = dir_.path();
     return std::make_unique<Rig>(config);
   }
-  ScratchDir dir_;
+  ScratchDir dir_{"sk-showplot"};
 };
 
 struct Expected {

@@ -28,7 +28,7 @@ class ScratchDir {
     for (char& c : name) {
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
     }
-    constexpr size_t kLongestName = 100;
+    constexpr size_t kLongestName = 60;
     if (name.size() > kLongestName) name.resize(kLongestName);
     std::error_code ec;
     std::string pattern = (std::filesystem::temp_directory_path(ec) / (name + "-XXXXXX")).string();

@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/scratch_dir.hpp"
+
 namespace tmux_test {
 
 namespace fs = std::filesystem;
@@ -55,12 +57,14 @@ class TmuxPane {
   // drops a stop signal's default action).
   TmuxPane(const std::string& name, int columns, int rows, const std::string& command,
            std::chrono::milliseconds patience, bool interactive = false)
-      : patience_(patience) {
-    const std::string tag = "sk-e2e-" + std::to_string(::getpid()) + "-" + name;
-    dir_ = fs::temp_directory_path() / tag;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    socket_ = tag;
+      : scratch_("sk-e2e-" + name), dir_(scratch_.path()), patience_(patience) {
+    // The server's socket lives in the pane's folder, so nothing is left
+    // elsewhere; a folder too deep for a socket name falls back to tmux's
+    // own folder (which the server cleans up when it ends).
+    constexpr size_t kLongestSocketPath = 100;
+    const fs::path socket = dir_ / "tmux";
+    socket_ = socket.string().size() <= kLongestSocketPath ? "-S " + quote(socket.string())
+                                                           : "-L " + quote(fs::path(dir_).filename().string());
     std::ofstream script(dir_ / "run.sh");
     script << "export LANG=C.UTF-8 TERM=screen\n"
            << "unset COLORTERM LC_ALL LC_CTYPE SK_COLOURS SK_CHARSET\n"
@@ -80,15 +84,12 @@ class TmuxPane {
       tmux("new-session -d -s t" + size + quote("sh " + (dir_ / "run.sh").string()));
     }
   }
-  ~TmuxPane() {
-    tmux("kill-server");
-    fs::remove_all(dir_);
-  }
+  ~TmuxPane() { tmux("kill-server"); }
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
   std::string tmux(const std::string& args) const {
-    return shell("tmux -L " + quote(socket_) + " -f /dev/null " + args + " 2>&1");
+    return shell("tmux " + socket_ + " -f /dev/null " + args + " 2>&1");
   }
   void keys(const std::string& names) const { tmux("send-keys -t t " + names); }
   void literal(const std::string& text) const { tmux("send-keys -t t -l " + quote(text)); }
@@ -129,8 +130,9 @@ class TmuxPane {
   std::string stderrText() const { return readFile(dir_ / "stderr"); }
 
  private:
+  test_support::ScratchDir scratch_;
   fs::path dir_;
-  std::string socket_;
+  std::string socket_;  // the tmux option that names the server's socket
   std::chrono::milliseconds patience_;
 };
 

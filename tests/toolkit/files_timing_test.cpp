@@ -3,7 +3,6 @@
 #include "toolkit/files_timing.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.hpp"
 #include "tests/toolkit/toolkit_test_support.hpp"
 
 namespace {
@@ -19,23 +19,10 @@ namespace fs = std::filesystem;
 using toolkit_test::ToolkitTest;
 
 // A directory of its own for each test that needs files.
-class TempDir {
+class TempDir : public test_support::ScratchDir {
  public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() / (std::string("sk_toolkit_") + info->name() + "_" + std::to_string(::getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  void file(const std::string& name, const std::string& content = "x") { std::ofstream(path_ / name) << content; }
-
- private:
-  fs::path path_;
+  TempDir() : ScratchDir("sk-toolkit") {}
+  void file(const std::string& name, const std::string& content = "x") { std::ofstream(path() / name) << content; }
 };
 
 class Files : public ToolkitTest {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/console/errors.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -17,12 +18,12 @@ namespace fs = std::filesystem;
 class RuntimeTest : public ::testing::Test {
  protected:
   explicit RuntimeTest(pc::AdapterKind adapter = pc::AdapterKind::Vga)
-      : machine_(config(adapter), host_), rt_(machine_, options()) {}
+      : machine_(config(adapter, scratch_.path()), host_), rt_(machine_, options()) {}
 
-  static pc::MachineConfig config(pc::AdapterKind adapter) {
+  static pc::MachineConfig config(pc::AdapterKind adapter, const fs::path& dir) {
     pc::MachineConfig c;
     c.adapter = adapter;
-    c.dos.currentDir = fs::temp_directory_path();
+    c.dos.currentDir = dir;
     c.date = pc::Date{1992, 3, 14};
     c.startMicros = 10ull * 3600 * pc::kMicrosPerSecond;
     return c;
@@ -42,6 +43,7 @@ class RuntimeTest : public ::testing::Test {
   }
   uint8_t attr(int r, int c) { return machine_.textView().attribute(r - 1, c - 1); }
 
+  const test_support::ScratchDir scratch_{"sk-runtime"};
   pc::NullHost host_;
   pc::Machine machine_;
   console::Runtime rt_;
@@ -116,7 +118,7 @@ TEST_F(RuntimeTest, CommandLineTimerAndDate) {
 }
 
 TEST_F(RuntimeTest, FilesAreFoundByTheirDosNames) {
-  const fs::path file = fs::temp_directory_path() / "sktest1.dat";
+  const fs::path file = scratch_ / "sktest1.dat";
   std::ofstream(file) << "x";
   EXPECT_EQ(rt_.requireFile("SKTEST1.DAT"), file);
   try {
@@ -133,7 +135,6 @@ TEST_F(RuntimeTest, FilesAreFoundByTheirDosNames) {
   } catch (const console::RuntimeError& e) {
     EXPECT_EQ(e.error, console::Error::DiskNotReady);
   }
-  fs::remove(file);
 }
 
 TEST_F(RuntimeTest, PrintingWithoutAPrinterEndsTheProgram) { EXPECT_THROW(rt_.lprint("tape"), console::RuntimeError); }

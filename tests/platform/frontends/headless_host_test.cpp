@@ -12,6 +12,7 @@
 #include "platform/frontends/image/png_writer.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -30,17 +31,6 @@ std::vector<headless::ScriptEvent> script(std::string_view text) {
   }
   return std::get<std::vector<headless::ScriptEvent>>(std::move(parsed));
 }
-
-// A scratch directory per test, removed afterwards.
-struct ScratchDir {
-  ScratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = fs::temp_directory_path() / (std::string("sk-headless-") + info->test_suite_name() + "-" + info->name());
-    fs::remove_all(path);
-  }
-  ~ScratchDir() { fs::remove_all(path); }
-  fs::path path;
-};
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -191,9 +181,9 @@ TEST(HeadlessModifiers, HeldFlagsStayUntilTheRelease) {
 // pass between the key's arrival and its read; neither may end the
 // program or write the dump that follows the key.
 TEST(HeadlessInput, AKeyThatWasTestedIsReadBeforeTheNextDumpOrTheEnd) {
-  ScratchDir dir;
+  const test_support::ScratchDir dir{"sk-headless"};
   HeadlessOptions o = Rig::withScript("ab{dump after-b}c{end}");
-  o.dumpDir = dir.path;
+  o.dumpDir = dir.path();
   Rig rig(std::move(o));
   auto inkey = [&]() -> int {
     if (!rig.testKey()) return 0;
@@ -209,7 +199,7 @@ TEST(HeadlessInput, AKeyThatWasTestedIsReadBeforeTheNextDumpOrTheEnd) {
       },
       pc::ProgramExit);
   EXPECT_EQ(got, "abc") << "the last key before {end} is read too";
-  const std::string dump = readFile(dir.path / "after-b.txt");
+  const std::string dump = readFile(dir.path() / "after-b.txt");
   EXPECT_EQ(dump.substr(dump.find('\n') + 1, 3), "ab ") << "written after b was read and shown";
 }
 
@@ -302,28 +292,28 @@ TEST(HeadlessDump, MachineDumpHasTheFullScreenAndItsMode) {
 // A dump is written at the poll that found nothing: after the program has
 // dealt with the key before it, before the next one arrives.
 TEST(HeadlessDump, ADumpShowsTheScreenAtThePollThatFoundNothing) {
-  ScratchDir dir;
+  const test_support::ScratchDir dir{"sk-headless"};
   HeadlessOptions o = Rig::withScript("{dump start}x{dump after-x}y{end}");
-  o.dumpDir = dir.path / "made";
+  o.dumpDir = dir.path() / "made";
   Rig rig(std::move(o));
   int col = 0;
   EXPECT_THROW(for (;;) rig.put(col++, static_cast<char>(rig.readKey() & 0xFF)), pc::ProgramExit);
-  const std::string start = readFile(dir.path / "made" / "start.txt");
-  const std::string after = readFile(dir.path / "made" / "after-x.txt");
+  const std::string start = readFile(dir.path() / "made" / "start.txt");
+  const std::string after = readFile(dir.path() / "made" / "after-x.txt");
   ASSERT_FALSE(start.empty()) << "the dump directory is created";
   EXPECT_EQ(start.substr(start.find('\n') + 1, 3), "   ");
   EXPECT_EQ(after.substr(after.find('\n') + 1, 3), "x  ") << "x was handled, y not yet delivered";
   // The picture beside it: the VGA's 8x16 cells.
-  const auto picture = image::readIndexedPng(dir.path / "made" / "after-x.png");
+  const auto picture = image::readIndexedPng(dir.path() / "made" / "after-x.png");
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width, 80 * 8);
   EXPECT_EQ(picture->height, 25 * 16);
 }
 
 TEST(HeadlessDump, GraphicsScreensAreDumpedAsPicturesOnlyAndKeptAsFrames) {
-  ScratchDir dir;
+  const test_support::ScratchDir dir{"sk-headless"};
   HeadlessOptions o = Rig::withScript("{dump chart}x{end}");
-  o.dumpDir = dir.path;
+  o.dumpDir = dir.path();
   o.keepFrames = true;
   Rig rig(std::move(o));
   constexpr int kWidth = 320, kHeight = 200;
@@ -340,14 +330,14 @@ TEST(HeadlessDump, GraphicsScreensAreDumpedAsPicturesOnlyAndKeptAsFrames) {
   rig.machine.enterGraphics(0x13, &surface, 640, 200);
 
   EXPECT_FALSE(rig.testKey());
-  const auto picture = image::readIndexedPng(dir.path / "chart.png");
+  const auto picture = image::readIndexedPng(dir.path() / "chart.png");
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width, kWidth);
   EXPECT_EQ(picture->height, kHeight);
   EXPECT_EQ(picture->pixels[0], 1);
   EXPECT_EQ(picture->pixels[kWidth + 1], 15);
   EXPECT_EQ(picture->palette.at(1), 0x0000AAu);
-  EXPECT_FALSE(fs::exists(dir.path / "chart.txt")) << "no text dump of a graphics screen";
+  EXPECT_FALSE(fs::exists(dir.path() / "chart.txt")) << "no text dump of a graphics screen";
 
   pixels[2] = 4;
   ++surface.generation;
@@ -362,9 +352,9 @@ TEST(HeadlessDump, GraphicsScreensAreDumpedAsPicturesOnlyAndKeptAsFrames) {
 
 // After a wait, a dump shows what the program made of the time that passed.
 TEST(HeadlessDump, ADumpAfterAWaitShowsTheScreenAfterIt) {
-  ScratchDir dir;
+  const test_support::ScratchDir dir{"sk-headless"};
   HeadlessOptions o = Rig::withScript("{wait 500}{dump later}{end}");
-  o.dumpDir = dir.path;
+  o.dumpDir = dir.path();
   Rig rig(std::move(o));
   // A clock: shows the tenths of a second since start at every poll.
   EXPECT_THROW(
@@ -373,32 +363,32 @@ TEST(HeadlessDump, ADumpAfterAWaitShowsTheScreenAfterIt) {
         rig.testKey();
       },
       pc::ProgramExit);
-  const std::string later = readFile(dir.path / "later.txt");
+  const std::string later = readFile(dir.path() / "later.txt");
   EXPECT_EQ(later.substr(later.find('\n') + 1, 1), "5");
 }
 
 TEST(HeadlessDump, PromptsAndTheFinalDumpAreNumberedAndNamed) {
-  ScratchDir dir;
+  const test_support::ScratchDir dir{"sk-headless"};
   HeadlessOptions o = Rig::withScript("{end}");
-  o.dumpDir = dir.path;
+  o.dumpDir = dir.path();
   o.dumpPrompts = true;
   Rig rig(std::move(o));
   rig.machine.promptStarted();
   rig.put(0, 'Z');
   rig.machine.promptStarted();
   rig.host.programEnding(rig.machine);
-  EXPECT_TRUE(fs::exists(dir.path / "prompt-001.txt"));
-  const std::string second = readFile(dir.path / "prompt-002.txt");
+  EXPECT_TRUE(fs::exists(dir.path() / "prompt-001.txt"));
+  const std::string second = readFile(dir.path() / "prompt-002.txt");
   EXPECT_EQ(second.substr(second.find('\n') + 1, 1), "Z");
-  EXPECT_TRUE(fs::exists(dir.path / "final.txt"));
+  EXPECT_TRUE(fs::exists(dir.path() / "final.txt"));
 }
 
 TEST(HeadlessDump, AnUnwritableDumpEndsTheProgramWithStatusOne) {
-  ScratchDir dir;
-  fs::create_directories(dir.path);
-  std::ofstream(dir.path / "file") << "not a directory";
+  const test_support::ScratchDir dir{"sk-headless"};
+  fs::create_directories(dir.path());
+  std::ofstream(dir.path() / "file") << "not a directory";
   HeadlessOptions o = Rig::withScript("{dump x}{end}");
-  o.dumpDir = dir.path / "file";
+  o.dumpDir = dir.path() / "file";
   Rig rig(std::move(o));
   try {
     rig.testKey();
@@ -406,7 +396,7 @@ TEST(HeadlessDump, AnUnwritableDumpEndsTheProgramWithStatusOne) {
   } catch (const pc::ProgramExit& e) {
     EXPECT_EQ(e.status, pc::ExitStatus::RuntimeError);
     EXPECT_NE(e.message.find("test: cannot create the dump directory"), std::string::npos) << e.message;
-    EXPECT_NE(e.message.find((dir.path / "file").string()), std::string::npos) << e.message;
+    EXPECT_NE(e.message.find((dir.path() / "file").string()), std::string::npos) << e.message;
   }
 }
 

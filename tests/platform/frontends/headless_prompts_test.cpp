@@ -7,6 +7,7 @@
 #include "platform/frontends/headless/headless_host.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -33,8 +34,8 @@ pc::KeyWord prompt(pc::Machine& m) {
 }
 
 TEST(HeadlessPrompts, EveryPromptIsDumpedAndAnsweredWithASpace) {
-  const fs::path dir = fs::temp_directory_path() / ("sk_prompts_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const test_support::ScratchDir scratch{"sk-prompts"};
+  const fs::path dir = scratch.path();
   headless::HeadlessOptions o;
   o.dumpDir = dir;
   o.dumpPrompts = true;
@@ -45,7 +46,6 @@ TEST(HeadlessPrompts, EveryPromptIsDumpedAndAnsweredWithASpace) {
   EXPECT_TRUE(fs::exists(dir / "prompt-001.png"));
   EXPECT_TRUE(fs::exists(dir / "prompt-003.png"));
   EXPECT_FALSE(fs::exists(dir / "prompt-004.png"));
-  fs::remove_all(dir);
 }
 
 TEST(HeadlessPrompts, AProgramThatNeverPromptsIsEndedAfterTenMinutes) {

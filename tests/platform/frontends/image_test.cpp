@@ -15,6 +15,7 @@
 #include "platform/frontends/image/text_render.hpp"
 #include "platform/pc/charrom.hpp"
 #include "platform/pc/machine.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -22,17 +23,8 @@ namespace {
 
 // A fresh directory per test, removed afterwards.
 struct TempDir : ::testing::Test {
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / (std::string("sk_image_") + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~TempDir() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  fs::path dir;
+  const test_support::ScratchDir scratch{"sk-image"};
+  const fs::path& dir = scratch.path();
 };
 
 std::vector<uint8_t> fileBytes(const fs::path& p) {
@@ -437,9 +429,10 @@ TEST(TextRender, ViewsThatCannotBeDrawnGiveAnEmptyPicture) {
   shortCells.cells = std::span<const uint8_t>(s.cells).first(100);
   EXPECT_EQ(image::renderTextScreen(shortCells).width, 0);
   std::string error;
-  EXPECT_FALSE(image::writeTextScreenPng(fs::temp_directory_path() / "sk_image_never.png", shortCells, &error));
+  const test_support::ScratchDir scratch{"sk-image"};
+  EXPECT_FALSE(image::writeTextScreenPng(scratch / "never.png", shortCells, &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "sk_image_never.png"));
+  EXPECT_FALSE(fs::exists(scratch / "never.png"));
 }
 
 using TextPng = TempDir;

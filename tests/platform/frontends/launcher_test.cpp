@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/scratch_dir.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,14 +37,8 @@ Outcome run(const std::string& args, const fs::path& dir) {
 
 class Launcher : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sk_launcher_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  const test_support::ScratchDir scratch_{"sk-launcher"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(Launcher, ExitStatusesAndTheirMessages) {

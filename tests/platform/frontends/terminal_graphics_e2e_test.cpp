@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/platform/frontends/xvfb_display.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 extern char** environ;
 
@@ -246,14 +247,13 @@ class XtermGraphics : public ::testing::Test {
       GTEST_SKIP() << "Xvfb, xterm or xwd is not installed: the terminal's pictures are not tested in xterm";
     }
     if (display_.empty()) GTEST_SKIP() << "Xvfb did not start: the terminal's pictures are not tested in xterm";
-    dir_ = fs::temp_directory_path() / ("sk-termgfx-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    scratch_.emplace("sk-termgfx");
+    dir_ = scratch_->path();
   }
   void TearDown() override {
+    // The xterm writes into the folder until it is gone.
     stop(xterm_);
-    if (!dir_.empty()) fs::remove_all(dir_);
+    scratch_.reset();
   }
 
   // Starts the demo in an xterm of `columns` x `rows` cells. `env` goes
@@ -319,6 +319,7 @@ class XtermGraphics : public ::testing::Test {
   static inline pid_t server_ = 0;
   static inline std::string display_;
   pid_t xterm_ = 0;
+  std::optional<test_support::ScratchDir> scratch_;
   fs::path dir_;
 };
 
@@ -378,8 +379,8 @@ TEST_F(XtermGraphics, SwitchedOffGraphicsRefuseTheTerminal) {
 // display either the message names both ways out.
 TEST(TerminalGraphicsRefusal, NoGraphicsNoTerminal) {
   if (!have("script")) GTEST_SKIP() << "script is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("sk-termgfx-refusal-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const test_support::ScratchDir scratch{"sk-termgfx"};
+  const fs::path& dir = scratch.path();
   struct Case {
     std::string args;
     std::string expected;
@@ -400,7 +401,6 @@ TEST(TerminalGraphicsRefusal, NoGraphicsNoTerminal) {
     EXPECT_NE(readFile(dir / "stderr").find(c.expected), std::string::npos)
         << c.args << ": " << readFile(dir / "stderr");
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

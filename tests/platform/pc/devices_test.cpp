@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/pc/machine.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -102,8 +103,8 @@ TEST_F(MouseRig, TextCursorMasks) {
 }
 
 TEST(Printer, TurnsControlCodesIntoLines) {
-  const auto file = std::filesystem::temp_directory_path() / ("sk_printer_" + std::to_string(::getpid()));
-  std::filesystem::remove(file);
+  const test_support::ScratchDir scratch{"sk-printer"};
+  const auto file = scratch / "tape.txt";
   {
     pc::Printer p(file);
     ASSERT_TRUE(p.ready());
@@ -115,7 +116,6 @@ TEST(Printer, TurnsControlCodesIntoLines) {
   std::stringstream got;
   got << in.rdbuf();
   EXPECT_EQ(got.str(), "12+\nAC\nXYer\npage\n\f\ntail\n");
-  std::filesystem::remove(file);
 }
 
 TEST(Printer, WithoutAFileItIsNotReady) {

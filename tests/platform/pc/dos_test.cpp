@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/pc/machine.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
@@ -13,9 +14,6 @@ namespace fs = std::filesystem;
 class DosView : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("sk_dos_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "cwd" / "Sub");
     fs::create_directories(root_ / "data");
     touch("cwd/ZSDemo.Scr", "current");
@@ -27,7 +25,6 @@ class DosView : public ::testing::Test {
     touch("data/About.Scr", "about");
     touch("data/EGA.GFN", "font");
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   void touch(const std::string& rel, const std::string& content) { std::ofstream(root_ / rel) << content; }
 
@@ -44,7 +41,8 @@ class DosView : public ::testing::Test {
     return out;
   }
 
-  fs::path root_;
+  const test_support::ScratchDir scratch_{"sk-dos"};
+  const fs::path& root_ = scratch_.path();
 };
 
 TEST(DosPattern, MatchesAsFindFirstDoes) {
