@@ -94,6 +94,41 @@ TEST(AutomaticScaleOfExtremes, AnInfiniteLargestValueIsAnOverflow) {
   EXPECT_NE(runtimeError([] { automaticScale(INFINITY, SciAxis::X); }).find("Overflow"), std::string::npos);
 }
 
+// --- the frame and the axis titles ----------------------------------------
+
+TEST(ScientificAxes, TitlesAreCentredInWholeCellsAndTheFrameClosesWhenAsked) {
+  for (const int16_t frame : {-1, 0}) {
+    Rig rig(configFor(pc::AdapterKind::Vga));
+    ChartBlock& b = block();
+    b[VideoMode] = video::kEgaColour;
+    b[CharSlant] = 90;
+    b[DrawFrame] = frame;
+    SetVideoMode();
+    SetCharSize(12);
+    fillCodeFont();
+    Array<std::string> x(Bounds{0, 1}), y(Bounds{0, 1});
+    x(1) = "DEPTH";
+    y(1) = "SALT";
+    DrawScientificAxes(x, y);
+    // The EGA's plot: 70, 250, 480 x 180. The value axis and the x axis;
+    // the top and the right side only with DrawFrame.
+    Picture want;
+    for (int v = 70; v <= 250; ++v) want[{70, v}] = 15;
+    for (int h = 70; h <= 550; ++h) want[{h, 250}] = 15;
+    if (frame != 0) {
+      for (int v = 70; v <= 250; ++v) want[{550, v}] = 15;
+      for (int h = 70; h <= 550; ++h) want[{h, 70}] = 15;
+    }
+    // The y title down the right side from (562, 70), after (180 \ 12 - 4)
+    // \ 2 = 5 blank cells; the x title 24 pixels over the plot from x =
+    // 70, after (480 \ 12 - 5) \ 2 = 17 blank cells. Both in colour 2.
+    addCodeText(want, 562, 70, "     SALT", 2, 0, 12);
+    addCodeText(want, 70, 46, std::string(17, ' ') + "DEPTH", 2, 12);
+    EXPECT_EQ(inked(), want) << "DrawFrame " << frame << "\n" << differences(want, inked());
+    EXPECT_EQ(b[PlotLeft], 70);
+  }
+}
+
 // --- ticks and labels ------------------------------------------------------
 
 // The EGA screen (plot 70, 250, 480 x 180), cells of 12 pixels, CharSize 9
