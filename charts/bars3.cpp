@@ -64,7 +64,7 @@ void drawLabels(const ChartBlock& b, const ChartCounts& n, const console::Array<
     ++i;
   });
   i = 2;
-  forEachStep(0, slots, intDiv(checked16(slots + 2), n.categories), [&](int32_t u) {
+  forEachStep(0, slots, gridStep(checked16(slots + 2), n.categories), [&](int32_t u) {
     if (i <= n.categories + 1) {
       DrawText(roundToInt(l + w * b.SinElevation - gw * u * b.SinRotation),
                roundToInt(base + (w + cell) * b.CosElevation + gw * u * b.CosRotation), categoryLabels(i),
@@ -89,11 +89,11 @@ void DrawBarChart3D(const console::Array<float>& values, const console::Array<st
 
   const int16_t slots = checked16(intDiv(b[PlotWidth], b[GroupWidth]) + 2);
   int32_t s = 1;
-  forEachStep(0, slots - 3, intDiv(slots, n.series), [&](int32_t r) {
+  forEachStep(0, slots - 3, gridStep(slots, n.series), [&](int32_t r) {
     if (s <= n.series) {
       const std::string& tile = seriesTile(s);
       int32_t c = 1;
-      forEachStep(0, slots - 3, intDiv(slots, n.categories), [&](int32_t q) {
+      forEachStep(0, slots - 3, gridStep(slots, n.categories), [&](int32_t q) {
         if (c <= n.categories) DrawBar3D(static_cast<int16_t>(q), static_cast<int16_t>(r), values(c, s), tile);
         ++c;
       });

@@ -19,7 +19,10 @@ namespace charts {
 // tile shows first (tileColour), and the category names beyond the right
 // floor edge at scale 0.9 in colour 9. Then the bars (DrawBar3D), series
 // rows from the back wall toward the viewer and within a row the
-// categories likewise, so nearer bars cover farther ones. PlotLeft is 0
+// categories likewise, so nearer bars cover farther ones. The rows and
+// the categories are spread over the grid of W \ gw + 2 places with
+// gridStep (chartkit.hpp), so every one of them gets its bars and the
+// category names stand at the bars. PlotLeft is 0
 // afterwards. Fewer than one pixel per bar (W below twice the larger count)
 // stops the program with "Division by zero", as does an empty tile set.
 void DrawBarChart3D(const console::Array<float>& values, const console::Array<std::string>& categoryLabels,

@@ -60,6 +60,16 @@ void usePlotRectangle(const RectangleByMode& choices) {
   b[PlotHeight] = r->height;
 }
 
+int16_t gridStep(int16_t places, int16_t count) {
+  constexpr int32_t kUnusedPlaces = 3;
+  const int16_t step = console::intDiv(places, count);
+  const int32_t last = places - kUnusedPlaces;
+  if (count > 1 && int32_t{step} * (count - 1) > last) {
+    return console::intDiv(console::checked16(last), static_cast<int16_t>(count - 1));
+  }
+  return step;
+}
+
 const std::string& seriesTile(int32_t k) {
   const ChartBlock& b = block();
   const int16_t tiles = console::checked16(b.FillTiles.ubound());

@@ -42,6 +42,15 @@ struct RectangleByMode {
 // Sets the four entries to the rectangle of the current VideoMode.
 void usePlotRectangle(const RectangleByMode& choices);
 
+// The step between the rows (or categories) of a three-dimensional chart:
+// `count` of them stand at 0, step, 2 step, ... on a grid of `places`
+// positions whose last usable one is places - 3, with step places \ count.
+// Where that step would put the last ones past places - 3 and so leave
+// them out (2 categories, or 6 categories of 4 series), it is shrunk to
+// (places - 3) \ (count - 1), so that every one is drawn. A count of 0
+// stops the program with "Division by zero".
+int16_t gridStep(int16_t places, int16_t count);
+
 // The paint tile of series (or category) k, counted from 1: FillTiles(((k -
 // 1) MOD n) + 1), n the upper bound of FillTiles, so tiles repeat from the
 // first when there are more series than tiles. An empty tile set (upper

@@ -53,7 +53,7 @@ void drawLabels(const ChartBlock& b, const ChartCounts& n, const console::Array<
 
   const int16_t slots = intDiv(b[PlotWidth], gw);
   int32_t i = 2;
-  forEachStep(0, slots, intDiv(checked16(slots + 2), n.series), [&](int32_t r) {
+  forEachStep(0, slots, gridStep(checked16(slots + 2), n.series), [&](int32_t r) {
     if (i <= n.series + 1) {
       const double along = (r + f) * gw;
       DrawText(roundToInt(l + w + cell - along * b.SinRotation), roundToInt(base + along * b.CosRotation),
@@ -88,7 +88,7 @@ void DrawLineChart3D(const console::Array<float>& values, const console::Array<s
 
   const int16_t slots = checked16(intDiv(b[PlotWidth], b[GroupWidth]) + 2);
   int32_t s = 1;
-  forEachStep(0, slots - 3, intDiv(slots, n.series), [&](int32_t r) {
+  forEachStep(0, slots - 3, gridStep(slots, n.series), [&](int32_t r) {
     if (s <= n.series) {
       const std::string& tile = seriesTile(s);
       for (int16_t c = 1; c <= n.categories; ++c) {

@@ -30,6 +30,9 @@ namespace charts {
 // the front edge (DrawRotatedText, scale 0.9), titles centred as in the bar
 // chart. Then the ribbons (DrawRibbonSegment3D), from the back row to the
 // front, each from its first category to its last; no value is skipped.
+// The rows are spread over the grid of W \ gw + 2 places with gridStep
+// (chartkit.hpp), so every series gets its ribbon, and its name stands
+// level with it.
 // PlotLeft is 0 afterwards. A single category, no series, or a box too
 // small for one pixel per row stops the program with "Division by zero",
 // as does an empty tile set.
