@@ -155,7 +155,10 @@ TEST_F(Bars, AnEmptyChartOrTileSetIsADivisionByZero) {
     const char* name;
     std::function<void()> draw;
   } cases[] = {
-      {"no category", [] { DrawSimpleBarChart(console::Array<float>(console::Bounds{0, 0}), labels(0), ""); }},
+      {"no category",
+       [] {
+         DrawSimpleBarChart(console::Array<float>(console::Bounds{0, 0}), labels(0), "");
+       }},
       {"clustered, no category",
        [] {
          DrawClusteredBarChart(console::Array<float>(console::Bounds{0, 0}, console::Bounds{0, 2}), labels(0),
@@ -163,8 +166,8 @@ TEST_F(Bars, AnEmptyChartOrTileSetIsADivisionByZero) {
        }},
       {"stacked, no category",
        [] {
-         DrawStackedBarChart(console::Array<float>(console::Bounds{0, 0}, console::Bounds{0, 2}), labels(0),
-                             labels(2), "");
+         DrawStackedBarChart(console::Array<float>(console::Bounds{0, 0}, console::Bounds{0, 2}), labels(0), labels(2),
+                             "");
        }},
       {"no tile",
        [] {
@@ -191,7 +194,8 @@ TEST_F(Bars, ABarWithNoInsideIsLeftUnpaintedRatherThanFloodingThePlot) {
       // pixels deep on a bar 240 wide) is a face of its own and painted.
       {"with depth", -1, [] { DrawSimpleBarChart(series({0.2F}), labels(1), ""); }, {{300, 150}, {170, 365}}},
       // 250 categories: BarWidth 0, every bar a line on the value axis.
-      {"no width", 0,
+      {"no width",
+       0,
        [] {
          console::Array<float> v(console::Bounds{0, 250});
          for (int32_t i = 1; i <= 250; ++i) v(i) = 50;

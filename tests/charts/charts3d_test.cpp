@@ -62,8 +62,8 @@ TEST_F(Charts3D, NearerBarsCoverTheOnesBehindThem) {
   int covered = 0;
   for (const auto& [at, colour] : front) {
     const auto it = chart.find(at);
-    EXPECT_TRUE(it != chart.end() && it->second == colour) << "the front bar shows whole at " << at.first << ","
-                                                           << at.second;
+    EXPECT_TRUE(it != chart.end() && it->second == colour)
+        << "the front bar shows whole at " << at.first << "," << at.second;
   }
   for (const auto& [at, colour] : behind) {
     const auto in = front.find(at);
@@ -92,8 +92,7 @@ TEST_F(Charts3D, ABarAtTheBottomOfTheScaleLiesFlatBelowItsFloorCorner) {
   for (const auto& [at, colour] : inked()) {
     if (colour != 4) continue;
     ++top;
-    EXPECT_TRUE(at.first > 290 && at.first < 346 && at.second > 151 && at.second < 171)
-        << at.first << "," << at.second;
+    EXPECT_TRUE(at.first > 290 && at.first < 346 && at.second > 151 && at.second < 171) << at.first << "," << at.second;
   }
   EXPECT_GT(top, 300);
 }
@@ -143,9 +142,12 @@ TEST_F(Charts3D, EverySeriesAndCategoryIsDrawn) {
     int categories, count;
     bool ribbons;
   } cases[] = {
-      {"bars, 2 categories of 1 series", 2, 1, false}, {"bars, 2 by 2", 2, 2, false},
-      {"bars, 6 categories of 4 series", 6, 4, false}, {"bars, 3 by 6", 3, 6, false},
-      {"ribbons, 2 series", 3, 2, true},                {"ribbons, 6 series", 3, 6, true},
+      {"bars, 2 categories of 1 series", 2, 1, false},
+      {"bars, 2 by 2", 2, 2, false},
+      {"bars, 6 categories of 4 series", 6, 4, false},
+      {"bars, 3 by 6", 3, 6, false},
+      {"ribbons, 2 series", 3, 2, true},
+      {"ribbons, 6 series", 3, 6, true},
   };
   for (const auto& c : cases) {
     auto draw = [&](float last) {
@@ -192,11 +194,13 @@ TEST_F(Charts3D, ImpossibleCountsAreADivisionByZero) {
     const char* name;
     std::function<void()> draw;
   } cases[] = {
-      {"a ribbon of one category", [] { DrawLineChart3D(table({{50, 60}}), labels(1), labels(2), ""); }},
+      {"a ribbon of one category",
+       [] {
+         DrawLineChart3D(table({{50, 60}}), labels(1), labels(2), "");
+       }},
       {"ribbons of no series",
        [] {
-         DrawLineChart3D(console::Array<float>(console::Bounds{0, 3}, console::Bounds{0, 0}), labels(3), labels(0),
-                         "");
+         DrawLineChart3D(console::Array<float>(console::Bounds{0, 3}, console::Bounds{0, 0}), labels(3), labels(0), "");
        }},
       {"bars of nothing",
        [] {

@@ -1,12 +1,13 @@
 // The high-low-close chart: ranking a triple in any order, skipped
 // triples, column positions, the two looks and their styles.
+#include "charts/highlow.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 
 #include "business_fixture.hpp"
-#include "charts/highlow.hpp"
 
 namespace {
 
