@@ -108,39 +108,59 @@ bool paintFace(double x, double y, std::string_view tile, const FaceBounds& boun
   if (sx < bounds.left || sx > bounds.right || sy < bounds.top || sy > bounds.bottom) return false;
   if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height) return false;
   const auto border = static_cast<uint8_t>(g.foreground());
-  auto at = [&](int32_t px, int32_t py) {
-    return screen.pixels[static_cast<size_t>(py) * static_cast<size_t>(screen.width) + static_cast<size_t>(px)];
-  };
-  if (at(sx, sy) == border) return false;
+  if (screen.pixels[static_cast<size_t>(sy) * static_cast<size_t>(screen.width) + static_cast<size_t>(sx)] == border) {
+    return false;
+  }
 
   // The region the paint would take: the pixels 4-connected to the seed
-  // that are not the border colour. Off the screen is no part of it.
+  // that are not the border colour (off the screen is no part of it),
+  // walked a row span at a time. Reaching a pixel of it outside the bounds
+  // ends the walk: the outline does not hold the paint.
   const int32_t left = std::max(bounds.left, 0);
   const int32_t top = std::max(bounds.top, 0);
   const int32_t right = std::min(bounds.right, screen.width - 1);
   const int32_t bottom = std::min(bounds.bottom, screen.height - 1);
+  const auto stride = static_cast<size_t>(screen.width);
   const auto width = static_cast<size_t>(right - left + 1);
   std::vector<uint8_t> seen(width * static_cast<size_t>(bottom - top + 1), 0);
-  auto mark = [&](int32_t px, int32_t py) -> uint8_t& {
-    return seen[static_cast<size_t>(py - top) * width + static_cast<size_t>(px - left)];
-  };
+  const uint8_t* pixels = screen.pixels.data();
+  auto rowOf = [&](int32_t py) { return pixels + static_cast<size_t>(py) * stride; };
+  auto seenRowOf = [&](int32_t py) { return seen.data() + static_cast<size_t>(py - top) * width; };
   struct Spot {
     int32_t x, y;
   };
   std::vector<Spot> pending{{sx, sy}};
-  mark(sx, sy) = 1;
   while (!pending.empty()) {
     const Spot s = pending.back();
     pending.pop_back();
-    const Spot next[] = {{s.x - 1, s.y}, {s.x + 1, s.y}, {s.x, s.y - 1}, {s.x, s.y + 1}};
-    for (const Spot& n : next) {
-      if (n.x < 0 || n.y < 0 || n.x >= screen.width || n.y >= screen.height) continue;
-      if (at(n.x, n.y) == border) continue;
-      if (n.x < left || n.x > right || n.y < top || n.y > bottom) return false;  // it would get out
-      uint8_t& m = mark(n.x, n.y);
-      if (m != 0) continue;
-      m = 1;
-      pending.push_back(n);
+    const uint8_t* row = rowOf(s.y);
+    uint8_t* seenRow = seenRowOf(s.y);
+    if (seenRow[s.x - left] != 0) continue;
+    int32_t x0 = s.x;
+    int32_t x1 = s.x;
+    while (x0 > 0 && row[x0 - 1] != border) {
+      if (--x0 < left) return false;
+    }
+    while (x1 + 1 < screen.width && row[x1 + 1] != border) {
+      if (++x1 > right) return false;
+    }
+    std::fill(seenRow + (x0 - left), seenRow + (x1 - left) + 1, uint8_t{1});
+    for (const int32_t ny : {s.y - 1, s.y + 1}) {
+      if (ny < 0 || ny >= screen.height) continue;
+      const uint8_t* next = rowOf(ny);
+      if (ny < top || ny > bottom) {
+        for (int32_t px = x0; px <= x1; ++px) {
+          if (next[px] != border) return false;
+        }
+        continue;
+      }
+      const uint8_t* seenNext = seenRowOf(ny) - left;
+      bool inRun = false;
+      for (int32_t px = x0; px <= x1; ++px) {
+        const bool open = next[px] != border;
+        if (open && !inRun && seenNext[px] == 0) pending.push_back({px, ny});
+        inRun = open;
+      }
     }
   }
   paintWithTile(static_cast<int16_t>(sx), static_cast<int16_t>(sy), tile);

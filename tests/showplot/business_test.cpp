@@ -36,7 +36,8 @@ TEST_F(Business, TheSampleDataIsReadOneProductARow) {
   EXPECT_EQ(d.ProductSales.ubound(2), 6);
   const float sales[6][3] = {{72, 70, 98}, {20, 42, 74}, {34, 32, 70}, {42, 34, 60}, {22, 12, 37}, {10, 37, 52}};
   for (int p = 1; p <= 6; ++p) {
-    for (int m = 1; m <= 3; ++m) EXPECT_EQ(d.ProductSales(m, p), sales[p - 1][m - 1]) << "month " << m << " product " << p;
+    for (int m = 1; m <= 3; ++m)
+      EXPECT_EQ(d.ProductSales(m, p), sales[p - 1][m - 1]) << "month " << m << " product " << p;
   }
   const float half[] = {11, 19, 30, 45, 78, 92};
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(d.HalfYearSales(i), half[i - 1]) << i;
@@ -74,8 +75,8 @@ TEST_F(Business, EachScreenLeavesItsOptionsToTheNext) {
     ASSERT_EQ(runtimeError([&] { showplot::DrawBusinessScreen(static_cast<BusinessScreen>(i), d); }), "");
     const ChartBlock& b = block();
     const Options& w = after[i - 1];
-    const Options got{b[ShowLabels],   b[FillPlotArea], b[PointsOnEdges], b[BarDepth],     b[TitleSize], b[ShowTitle],
-                      b[StaggerLayers], b[LegendBoxes], b[DrawFrame],     b[ViewRotation], b[PieExplode], nullptr};
+    const Options got{b[ShowLabels],    b[FillPlotArea], b[PointsOnEdges], b[BarDepth],     b[TitleSize],  b[ShowTitle],
+                      b[StaggerLayers], b[LegendBoxes],  b[DrawFrame],     b[ViewRotation], b[PieExplode], nullptr};
     EXPECT_EQ(got.labels, w.labels) << "screen " << i;
     EXPECT_EQ(got.fillPlot, w.fillPlot) << "screen " << i;
     EXPECT_EQ(got.onEdges, w.onEdges) << "screen " << i;
