@@ -82,9 +82,21 @@ void keep(const fs::path& file, const std::string& side, size_t i) {
 struct Screen {
   const char* name;
   BusinessScreen screen;
-  // gnuplot's commands for a comparable chart, after the datablocks.
+  // gnuplot's commands for a comparable chart, after the datablocks and
+  // the common settings (and, for a pie, kPie).
   const char* gnuplot;
+  bool pie = false;
 };
+
+// A pie's frame: square, no axes.
+constexpr const char* kPie = R"(
+set title "3D Graphs"
+set size ratio -1
+unset border
+unset tics
+set xrange [-1.5:1.5]
+set yrange [-1.2:1.2]
+)";
 
 // The data in gnuplot's datablocks, each under a header line (the first
 // line is read as column titles): the months' sales of the six products
@@ -238,23 +250,13 @@ set pm3d depthorder
 splot for [i=2:7] $sales using 0:(i):(0):(0):i with zerrorfill notitle
 )"},
     {"tilted pie", BusinessScreen::TiltedPie, R"(
-set title "3D Graphs"
-set size ratio -1
-unset border
-unset tics
-set xrange [-1.5:1.5]
-set yrange [-1.2:1.2]
-plot $pie using (0):(0):(1):1:2:3 with circles lc variable notitle, $pie using (1.2*cos(($1+$2)*pi/360)):(1.2*sin(($1+$2)*pi/360)):4 with labels notitle
-)"},
+plot $pie using ($3==6?0.1*cos(($1+$2)*pi/360):0):($3==6?0.1*sin(($1+$2)*pi/360):0):(1):1:2:3 with circles lc variable notitle, $pie using (1.2*cos(($1+$2)*pi/360)):(1.2*sin(($1+$2)*pi/360)):4 with labels notitle
+)",
+     true},
     {"exploded pie", BusinessScreen::ExplodedPie, R"(
-set title "3D Graphs"
-set size ratio -1
-unset border
-unset tics
-set xrange [-1.5:1.5]
-set yrange [-1.2:1.2]
 plot $pie using (0.1*cos(($1+$2)*pi/360)):(0.1*sin(($1+$2)*pi/360)):(1):1:2:3 with circles lc variable notitle, $pie using (1.25*cos(($1+$2)*pi/360)):(1.25*sin(($1+$2)*pi/360)):4 with labels notitle
-)"},
+)",
+     true},
 };
 
 // The demonstration on the emulated VGA, pacing off, its fonts from the
@@ -349,7 +351,7 @@ std::string gnuplotScript(size_t i, int reps) {
   s << "set terminal png size 640,480\n" << kData;
   for (int r = 0; r < reps; ++r) {
     s << "reset\nset output '" << (scratch().path() / ("gnuplot-" + std::to_string(r) + ".png")).string() << "'\n"
-      << kCommon << kScreens[i].gnuplot << "unset output\n";
+      << kCommon << (kScreens[i].pie ? kPie : "") << kScreens[i].gnuplot << "unset output\n";
   }
   return s.str();
 }
