@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-#include "charts/boxtext.hpp"
 #include "charts/support.hpp"
+#include "showplot/business.hpp"
 #include "showplot/intro.hpp"
 #include "showplot/prompts.hpp"
+#include "showplot/science_steps.hpp"
 #include "showplot/startup.hpp"
 
 namespace showplot {
@@ -19,15 +20,12 @@ void RunShowPlot() {
 }
 
 void RunChartSequence() {
-  constexpr int16_t kFrameNineTextFourteen = 9 * 1024 + 14;
-  constexpr int16_t kCentred = 0;
-  constexpr int16_t kMiddle = 50;
-  constexpr int16_t kLinesCentred = 1;
-  constexpr int16_t kFourPixelFrame = 3;
-  int16_t height = kMiddle;
-  charts::DrawBoxedText("The charts are not built yet_Press a key to end", kFrameNineTextFourteen, kCentred, height,
-                        kLinesCentred, kFourPixelFrame);
-  PromptForKey();
+  // Steps 1 to 7: line, area, bar, stacked, layered, high-low-close, 3-D
+  // charts and pies (business.cpp).
+  RunBusinessCharts();
+  // Steps 8 to 11: curve fitting, logarithmic charts and surfaces
+  // (science_steps.cpp). Step 12 is the end: returning ends the program.
+  RunScienceSteps();
 }
 
 }  // namespace showplot

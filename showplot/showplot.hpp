@@ -8,9 +8,9 @@ namespace showplot {
 // through the run-time's end (Escape at a prompt, the start-up's refusals).
 void RunShowPlot();
 
-// The chart sequence after the title screen. The chart routines are not
-// part of the library yet: until they are, it says so in a box and ends
-// after a key.
+// The chart sequence after the title screen: the business charts (steps 1
+// to 7, business.hpp), then the scientific ones (steps 8 to 11,
+// science_steps.hpp); it returns after the last surface.
 void RunChartSequence();
 
 }  // namespace showplot

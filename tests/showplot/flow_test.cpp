@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,6 +219,151 @@ TEST_F(ShowPlotFlow, BadFontFilesAreReportedByName) {
     EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
     EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.name << "\n" << r.err;
   }
+}
+
+// The prompts of the whole sequence: the title screen's, the ten business
+// screens' (steps 1 to 7), and the scientific screens' (two for the curve
+// fit and its box, two for the semi-log chart and its box, one for the
+// log-log chart, four for the surfaces).
+constexpr int kSequencePrompts = 20;
+std::string spaces(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += "{Space}";
+  return keys;
+}
+
+TEST_F(ShowPlotFlow, EveryAdapterWithGraphicsShowsEveryChartScreenWithItsPrompt) {
+  writeFonts();
+  struct Case {
+    const char* adapter;
+    int left, bottom;  // the default plot's origin: the line chart's axes
+  } cases[] = {
+      {"vga", 60, 370},      {"vga-mono", 60, 370}, {"ega", 60, 250},  {"ega-mono", 60, 250},
+      {"hercules", 60, 250}, {"cga", 50, 120},      {"mcga", 50, 120},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_ / "out");
+    const Outcome r = run(std::string("--adapter=") + c.adapter + " --keys='" + spaces(kSequencePrompts) +
+                          "' --dump-dir=out --dump-prompts");
+    EXPECT_EQ(r.status, 0) << c.adapter << "\n" << r.err;
+    EXPECT_EQ(r.err, "") << c.adapter;
+    for (int i = 1; i <= kSequencePrompts; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "prompt-%03d", i);
+      EXPECT_TRUE(fs::exists(dir_ / "out" / (std::string(name) + ".png"))) << c.adapter << " " << name;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "prompt-021.png")) << c.adapter;
+    // The line chart: its value axis and category axis meet at the origin.
+    const image::IndexedImage lines = picture("prompt-002");
+    if (lines.pixels.empty()) continue;
+    EXPECT_NE(lines.at(c.left, c.bottom - 20), 0) << c.adapter << ": the value axis";
+    EXPECT_NE(lines.at(c.left + 100, c.bottom), 0) << c.adapter << ": the category axis";
+  }
+}
+
+TEST_F(ShowPlotFlow, PicturesKeepEveryScreenOfTheSequence) {
+  writeFonts();
+  const Outcome r = run("--pictures=out");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (int i = 1; i <= kSequencePrompts; ++i) {
+    char name[20];
+    std::snprintf(name, sizeof name, "prompt-%03d.png", i);
+    EXPECT_TRUE(fs::exists(dir_ / "out" / name)) << name;
+  }
+}
+
+TEST_F(ShowPlotFlow, EscapeAtAChartsPromptEndsTheProgram) {
+  writeFonts();
+  const Outcome r = run("--keys='{Space}{Space}{Esc}{Space}' --dump-dir=out --dump-prompts");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "prompt-003.png")) << "the area chart's prompt";
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "prompt-004.png"));
+  EXPECT_NE(r.err.find("{Space}"), std::string::npos) << "the last Space was never read\n" << r.err;
+}
+
+// Checked against the sequence's third screen on VGA: the upper-left chart
+// draws its title "Bar_Graphs" with TitleSize 4 (scale 4.0, cells of 40):
+// the block of 6 cells stands against the right edge, centred on 639 - 120
+// - 4 = 515, "Bar" from 455 on row 0 and "Graphs" from 395 on row 42. In
+// the test font every glyph is a bar from grid column 0 to 7 of its top
+// row: at scale 4 a box 28 + 4 wide and 4 high (strokes thickened by 3 for
+// the scale and 1 for large text). The two other charts of the screen have
+// ShowTitle off: nothing else stands in the title's corner (a second title
+// at the standard 2.1 would put its "Graphs" on rows 23 to 26).
+TEST_F(ShowPlotFlow, TheThreeBarScreenHasOneTitleAtScaleFour) {
+  writeFonts();
+  ASSERT_EQ(run("--keys='" + spaces(kSequencePrompts) + "' --dump-dir=out --dump-prompts").status, 0);
+  const image::IndexedImage bars = picture("prompt-004");
+  ASSERT_EQ(bars.width, 640);
+  std::set<std::pair<int, int>> want;
+  auto box = [&](int x, int y) {
+    for (int dy = 0; dy <= 4; ++dy) {
+      for (int dx = 0; dx <= 32; ++dx) want.insert({x + dx, y + dy});
+    }
+  };
+  for (int i = 0; i < 3; ++i) box(455 + 40 * i, 0);
+  for (int i = 0; i < 6; ++i) box(395 + 40 * i, 42);
+  std::set<std::pair<int, int>> got;
+  for (int y = 0; y <= 60; ++y) {
+    for (int x = 380; x < 640; ++x) {
+      if (bars.at(x, y) == 0) continue;
+      got.insert({x, y});
+      EXPECT_EQ(bars.at(x, y), 9) << x << "," << y << ": TitleColour";
+    }
+  }
+  EXPECT_EQ(got, want);
+  // The three charts: the simple bars upper left and lower right, the
+  // clustered bars lower left, each in its quarter.
+  EXPECT_NE(bars.at(40, 120), 0) << "upper-left quarter's value axis";
+  EXPECT_NE(bars.at(40, 360), 0) << "lower-left quarter's value axis";
+  EXPECT_NE(bars.at(360, 360), 0) << "lower-right quarter's value axis";
+}
+
+// Checked against the sequence's sixth screen on VGA: the high-low-close
+// charts come after the layered bars turned ShowLabels off, so the upper
+// chart (quarter 40, 220, 270, 200) has no legend below its plot (its
+// title would stand at (40, 260), its entries from row 280) and no
+// "PERCENT" caption left of its value labels; the stacked bars of the
+// fourth screen, with labels on, have their legend below the plot.
+TEST_F(ShowPlotFlow, TheHighLowCloseChartsHaveNoLabels) {
+  writeFonts();
+  ASSERT_EQ(run("--keys='" + spaces(kSequencePrompts) + "' --dump-dir=out --dump-prompts").status, 0);
+  const image::IndexedImage hlc = picture("prompt-007");
+  ASSERT_EQ(hlc.width, 640);
+  auto inkIn = [](const image::IndexedImage& img, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) n += img.at(x, y) != 0 ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_EQ(inkIn(hlc, 0, 222, 330, 330), 0) << "legend";
+  EXPECT_EQ(inkIn(hlc, 0, 20, 10, 220), 0) << "caption";
+  EXPECT_GT(inkIn(hlc, 41, 21, 309, 219), 0) << "the chart itself";
+  const image::IndexedImage stacked = picture("prompt-005");
+  EXPECT_GT(inkIn(stacked, 0, 400, 639, 479), 0) << "a legend where labels are on";
+}
+
+TEST_F(ShowPlotFlow, TheSequenceEndsOnItsOwnAfterTheLastSurface) {
+  writeFonts();
+  // One key for each prompt and no more: the program ends by itself after
+  // the hill, so no key is left unread and no further prompt starts.
+  const Outcome r = run("--keys='" + spaces(kSequencePrompts) + "{wait 5000}' --dump-dir=out --dump-prompts");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "final.png"));
+  // The last prompt waits over the hill: columns in its band colours.
+  const image::IndexedImage hill = picture("prompt-020");
+  ASSERT_EQ(hill.width, 640);
+  int blue = 0, green = 0;
+  for (int y = 0; y < hill.height; ++y) {
+    for (int x = 0; x < hill.width; ++x) {
+      blue += hill.at(x, y) == 1 ? 1 : 0;
+      green += hill.at(x, y) == 2 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(blue, 1000) << "the lowest band";
+  EXPECT_GT(green, 1000) << "the second band";
 }
 
 }  // namespace
