@@ -84,7 +84,8 @@ struct PullDownState {
   int n = 0;      // items
   int width = 0;  // the longest item
   int boxLeft = 0;
-  int shownChoice = 0;  // the highlighted item of the box, 0 for none
+  int shownChoice = 0;      // the highlighted item of the box, 0 for none
+  int16_t shownColour = 0;  // the colour it was painted in
 
   bool altSeen = false;   // an Alt key was held
   bool altFound = false;  // Alt and a letter found an item: releasing Alt chooses it
@@ -166,8 +167,12 @@ void closeMenu(PullDownState& s, const Menus& t) {
   s.open = false;
 }
 
+// Moves the highlight to the choice. Only a move is painted: the bar
+// painted off and on again at every poll would flicker, and a menu at
+// rest costs no drawing time.
 void highlight(PullDownState& s, const Menus& t, int16_t choice) {
   if (!s.open || t.firstSelectable(s.openMenu, s.n) == 0) return;
+  if (choice == s.shownChoice && t.colours(kHighlightColour) == s.shownColour) return;
   const int from = s.boxLeft + 1;
   const int to = s.boxLeft + s.width + 2;
   if (s.shownChoice >= 1 && s.shownChoice <= s.n) {
@@ -179,6 +184,7 @@ void highlight(PullDownState& s, const Menus& t, int16_t choice) {
     paint(row, from, row, to, t.colours(kHighlightColour));
   }
   s.shownChoice = choice;
+  s.shownColour = t.colours(kHighlightColour);
 }
 
 // Opens menu m (closing the one that is open when it is another menu, or

@@ -85,9 +85,10 @@ struct VerticalMenuState {
   int n = 0;        // items in the list
   int visible = 0;  // item rows in the box
   bool scrolls = false;
-  int first = 0;     // items above the visible part (the scroll offset)
-  int barRow = 0;    // the highlighted row, 0 for none
-  int thumbRow = 0;  // the scroll thumb's row, 0 for none
+  int first = 0;          // items above the visible part (the scroll offset)
+  int barRow = 0;         // the highlighted row, 0 for none
+  int16_t barColour = 0;  // the colour it was painted in
+  int thumbRow = 0;       // the scroll thumb's row, 0 for none
   int16_t screenRows = 0;
   int pixelRows = toolkit::kCellPixels;
 
@@ -156,14 +157,20 @@ int thumbRowFor(const VerticalMenuState& s, int choice) {
   return std::min(static_cast<int>(std::trunc(place)) + trackFirst, s.bottom - 1);
 }
 
+// Moves the bar (and the thumb) to the choice. Only what moves is
+// painted: a menu polled at rest draws nothing, so it costs no drawing
+// time and a frame presented meanwhile never catches a cell in between.
 void highlight(VerticalMenuState& s, int16_t choice, const Colours& c) {
   if (s.n == 0) return;
   const int bar = choice + s.top - s.first - 1;
   const int barLeft = s.left + 1;
   const int barRight = s.left + s.itemWidth + 2;
-  if (s.barRow != 0 && s.barRow != bar) paintRow(s.barRow, barLeft, barRight, c.text);
-  paintRow(bar, barLeft, barRight, c.bar);
-  s.barRow = bar;
+  if (bar != s.barRow || c.bar != s.barColour) {
+    if (s.barRow != 0 && s.barRow != bar) paintRow(s.barRow, barLeft, barRight, c.text);
+    paintRow(bar, barLeft, barRight, c.bar);
+    s.barRow = bar;
+    s.barColour = c.bar;
+  }
   if (!s.scrolls) return;
   const int thumb = thumbRowFor(s, choice);
   if (thumb == s.thumbRow) return;
