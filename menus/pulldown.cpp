@@ -420,7 +420,8 @@ void PullDownMenu(const console::Array<std::string>& table, const console::Array
   console::Runtime& run = console::rt();
   run.locate(std::nullopt, std::nullopt, false);
 
-  if (action == pulldown::kRemove) {
+  const MenuCall call = menuCall(action, s.initialised);
+  if (call == MenuCall::Remove) {
     if (!s.initialised) return;
     restoreRows(s, 1, s.savedRows);
     s.saved.clear();
@@ -428,22 +429,14 @@ void PullDownMenu(const console::Array<std::string>& table, const console::Array
     s.open = false;
     return;
   }
-  if (action == pulldown::kDone || (!s.initialised && action != pulldown::kModal)) action = pulldown::kDraw;
-  const bool modal = action == pulldown::kModal;
-
-  if (modal || action == pulldown::kDraw) {
+  const bool modal = call == MenuCall::Modal;
+  if (modal || call == MenuCall::Draw) {
     initialise(s, t, menu, choice);
-    highlight(s, t, choice);
-    if (!modal) action = pulldown::kPoll;
-  } else {
-    if (action == pulldown::kRedraw) {
-      openMenu(s, t, menu, choice, false);
-      action = pulldown::kPoll;
-    } else if (!s.open || menu != s.openMenu) {
-      openMenu(s, t, menu, choice, false);
-    }
-    highlight(s, t, choice);
+  } else if (call == MenuCall::Redraw || !s.open || menu != s.openMenu) {
+    openMenu(s, t, menu, choice, false);
   }
+  highlight(s, t, choice);
+  if (!modal) action = pulldown::kPoll;
 
   for (;;) {
     // Releasing Alt after Alt and a letter found an item chooses it.

@@ -597,20 +597,20 @@ void VerticalMenu(const console::Array<std::string>& items, int16_t& choice, int
                   std::string& key, int16_t& action, const console::Array<int16_t>& colours) {
   VerticalMenuState& s = state();
   console::Runtime& run = console::rt();
-  if (action == vertical::kRemove) {
+  const MenuCall call = menuCall(action, s.drawn);
+  if (call == MenuCall::Remove) {
     removeBox(s);
     return;
   }
   const Colours c = coloursFrom(colours);
-  if (action == vertical::kDone || (!s.drawn && action != vertical::kModal)) action = vertical::kDraw;
-  const bool modal = action == vertical::kModal;
-  if (modal || action == vertical::kDraw) {
+  const bool modal = call == MenuCall::Modal;
+  if (modal || call == MenuCall::Draw) {
     draw(items, choice, itemWidth, lowestRow, c);
   } else {
     if (choice < 1 || choice > s.n) choice = 1;
     // The caller may have moved the choice between calls.
     const bool scrolled = showChoice(s, choice);
-    if (action == vertical::kRedraw || scrolled) redrawItems(s, items);
+    if (call == MenuCall::Redraw || scrolled) redrawItems(s, items);
     highlight(s, choice, c);
   }
   if (!modal) action = vertical::kPoll;
