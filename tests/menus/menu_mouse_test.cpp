@@ -1,12 +1,14 @@
 // The menus' calling protocol and their mouse rules as data and step
 // functions, without a screen: the action code a call starts from, the
-// vertical menu's presses, clicks, track, thumb and repeats.
+// vertical menu's presses, clicks, track, thumb and repeats, and the
+// pull-down's drags.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "menus/menu_action.hpp"
+#include "menus/pulldown_mouse.hpp"
 #include "menus/vertmenu_mouse.hpp"
 #include "toolkit/input.hpp"
 
@@ -213,6 +215,69 @@ TEST(VerticalMouse, ThumbRowsSpreadTheListOverTheTrack) {
     const vm::Layout box{4, 4 + c.visible - 1, 10, 25, true, c.items, c.visible, 0};
     EXPECT_EQ(vm::thumbRowFor(box, c.choice), c.row)
         << c.visible << " rows, " << c.items << " items, choice " << c.choice;
+  }
+}
+
+// --- the pull-down ------------------------------------------------------------------
+
+namespace pm = menus::pulldown_mouse;
+
+const char* actionName(pm::Action::Kind k) {
+  switch (k) {
+    case pm::Action::Kind::None: return "none";
+    case pm::Action::Kind::Point: return "point";
+    case pm::Action::Kind::OpenTitle: return "open title";
+    case pm::Action::Kind::Choose: return "choose";
+    case pm::Action::Kind::ChooseTitle: return "choose title";
+    case pm::Action::Kind::Leave: return "leave";
+  }
+  return "?";
+}
+
+TEST(PullDownMouse, DragsPickWhatIsUnderThePointerAndTheReleaseChoosesIt) {
+  using Where = pm::Spot::Kind;
+  using Kind = pm::Action::Kind;
+  struct Case {
+    const char* name;
+    pm::State before;
+    pm::Look look;
+    pm::Reading reading;
+    pm::Spot spot;
+    Kind kind;
+    int index;
+    pm::State after;
+  };
+  const pm::State idle = pm::State::Idle;
+  const pm::State dragging = pm::State::Dragging;
+  const pm::Reading pressed{true, false, true, true};
+  const pm::Reading heldStill{true, false, false, false};
+  const pm::Reading heldMoved{true, false, false, true};
+  const pm::Reading released{false, false, false, false};
+  const pm::Reading withRight{true, true, true, true};
+  const Case cases[] = {
+      {"press on an item", idle, pm::Look::Hold, pressed, {Where::Item, 3}, Kind::Point, 3, dragging},
+      {"press on a disabled item", idle, pm::Look::Hold, pressed, {Where::Item, 0}, Kind::Point, 0, dragging},
+      {"press on a title", idle, pm::Look::Hold, pressed, {Where::Bar, 2}, Kind::OpenTitle, 2, dragging},
+      {"press on the bar past the titles", idle, pm::Look::Hold, pressed, {Where::Bar, -1}, Kind::Point, 0, dragging},
+      {"press elsewhere", idle, pm::Look::Hold, pressed, {Where::Elsewhere, 0}, Kind::Point, 0, dragging},
+      {"held still", dragging, pm::Look::Hold, heldStill, {Where::Item, 3}, Kind::None, 0, dragging},
+      {"dragged on", dragging, pm::Look::Hold, heldMoved, {Where::Item, 4}, Kind::Point, 4, dragging},
+      {"moved without a press", idle, pm::Look::Hold, released, {Where::Item, 4}, Kind::None, 0, idle},
+      {"another button too", idle, pm::Look::Hold, withRight, {Where::Item, 4}, Kind::None, 0, idle},
+      {"released on an item", dragging, pm::Look::Release, released, {Where::Item, 4}, Kind::Choose, 4, idle},
+      {"released on the bar", dragging, pm::Look::Release, released, {Where::Bar, 5}, Kind::ChooseTitle, 5, idle},
+      {"released elsewhere", dragging, pm::Look::Release, released, {Where::Elsewhere, 0}, Kind::Leave, 0, idle},
+      {"still held", dragging, pm::Look::Release, heldStill, {Where::Item, 4}, Kind::None, 0, dragging},
+      {"no drag to end", idle, pm::Look::Release, released, {Where::Elsewhere, 0}, Kind::None, 0, idle},
+  };
+  for (const Case& c : cases) {
+    pm::State state = c.before;
+    const pm::Action a = pm::step(state, c.look, c.reading, c.spot);
+    EXPECT_STREQ(actionName(a.kind), actionName(c.kind)) << c.name;
+    if (a.kind != Kind::None && a.kind != Kind::Leave) {
+      EXPECT_EQ(a.index, c.index) << c.name;
+    }
+    EXPECT_EQ(state == pm::State::Dragging, c.after == pm::State::Dragging) << c.name;
   }
 }
 
