@@ -33,7 +33,7 @@ Complaint notThis(std::string_view expected, std::string_view value) {
 
 struct Spec {
   Option id;
-  std::string_view name;  // without the dashes
+  std::string_view name;            // without the dashes
   std::string_view shortForm = {};  // a one-dash form, as "-h"
   std::string_view value = {};      // the value in --help ("DIR"); empty for an option that takes none
   std::string_view help;
@@ -145,6 +145,8 @@ constexpr Spec kSpecs[] = {
     {.id = Option::DumpPrompts,
      .name = "dump-prompts",
      .help = "write prompt-001.png, ... at every key prompt (with --dump-dir)",
+     .graphicalOnly = true,
+     .lacking = "has no key prompts",
      .apply = [](Options& o, std::string_view) -> Complaint {
        o.dumpPrompts = true;
        return {};
@@ -229,6 +231,7 @@ constexpr Spec kSpecs[] = {
      }},
     {.id = Option::Help,
      .name = "help",
+     .shortForm = "-h",
      .help = "show this help and end",
      .apply = [](Options& o, std::string_view) -> Complaint {
        o.help = true;

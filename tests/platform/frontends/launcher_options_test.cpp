@@ -56,6 +56,14 @@ TEST(LauncherOptions, ValuesAreParsed) {
   EXPECT_EQ(o.stringSpace, 1000);
 }
 
+TEST(LauncherOptions, DashHGivesTheHelpAndDosSwitchesArePassedOn) {
+  for (const char* help : {"-h", "--help"}) {
+    const auto o = parse({"/B", help});
+    EXPECT_TRUE(o.help) << help;
+    EXPECT_EQ(o.programArgs, std::vector<std::string>{"/B"}) << help;
+  }
+}
+
 TEST(LauncherOptions, MistakesNameTheOption) {
   struct Case {
     std::vector<std::string> args;
@@ -71,7 +79,7 @@ TEST(LauncherOptions, MistakesNameTheOption) {
       {{"--dos-version=3.-1"}, "--dos-version"},  // no version has a negative minor number
       {{"--keys=a", "--keys-file=k"}, "give --keys or --keys-file, not both"},
       {{"--pictures=out"}, "--pictures"},
-      {{"--dump-prompts"}, "--dump-dir"},
+      {{"--dump-prompts"}, "--dump-prompts"},
       {{"--window=yes"}, "option --window takes no value"},
       {{"--printer"}, "option --printer needs a value"},
       {{"--dump-dir="}, "--dump-dir needs a directory"},
@@ -87,14 +95,14 @@ TEST(LauncherOptions, MistakesNameTheOption) {
 }
 
 // --help lists every option the program has, once, and none it has not:
-// a text program has no pictures to write.
+// a text program has no key prompts to dump and no pictures to write.
 TEST(LauncherOptions, TheHelpListsWhatTheProgramHas) {
   const std::vector<std::string> everyone = {
       "--frontend=",    "--window", "--headless",   "--adapter=",  "--no-mouse",      "--hercules-driver=",
       "--dos-version=", "--keys=",  "--keys-file=", "--dump-dir=", "--date=",         "--time=",
-      "--printer=",     "--wav=",   "--speed=",     "--data-dir=", "--string-space=", "--help",
+      "--printer=",     "--wav=",   "--speed=",     "--data-dir=", "--string-space=", "-h, --help",
       "--version"};
-  const std::vector<std::string> graphicalOnly = {"--pictures="};
+  const std::vector<std::string> graphicalOnly = {"--dump-prompts", "--pictures="};
   for (const bool graphical : {false, true}) {
     const std::string help = launcher::optionsHelp(program(graphical));
     auto count = [&](const std::string& option) {
