@@ -47,6 +47,15 @@ Runtime::~Runtime() {
   setModuleName(previousModule_);
 }
 
+void Runtime::warn(std::string_view text) const {
+  std::string command = options_.commandName;
+  if (command.empty()) {
+    for (const char c : options_.programName)
+      command.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  std::fprintf(stderr, "%s: warning: %.*s\n", command.c_str(), static_cast<int>(text.size()), text.data());
+}
+
 // --- screen ----------------------------------------------------------------
 
 int Runtime::rows() { return machine_.textRows(); }
