@@ -79,6 +79,49 @@ std::string joined(const std::vector<std::string>& parts) {
   return s;
 }
 
+// Runs the body on a machine shown by `host` and ends the recording; the
+// exit status, with its message on standard error once the host is gone.
+int runProgram(const ProgramInfo& info, const Options& options, const pc::MachineConfig& config,
+               std::unique_ptr<pc::Host> host, audio::WavRecorder* wav, const Body& body) {
+  pc::Machine machine(config, *host);
+  // The machine starts at a DOS prompt with the command that started the
+  // program on it, as if it had just been typed.
+  machine.teletype("C:\\>" + info.name + (options.programArgs.empty() ? "" : " " + joined(options.programArgs)) +
+                   "\r\n");
+
+  pc::ExitStatus status = pc::ExitStatus::Normal;
+  std::string message;
+  Context context{machine, joined(options.programArgs), options.stringSpace, options};
+  try {
+    body(context);
+  } catch (const pc::ProgramExit& exit) {
+    status = exit.status;
+    message = exit.message;
+  } catch (const std::exception& e) {
+    status = pc::ExitStatus::RuntimeError;
+    message = std::string("internal error: ") + e.what();
+  }
+  try {
+    host->programEnding(machine);
+  } catch (const pc::ProgramExit& exit) {
+    if (status == pc::ExitStatus::Normal) {
+      status = exit.status;
+      message = exit.message;
+    }
+  }
+  if (wav) {
+    wav->padTo(machine.clock().now());
+    std::string error;
+    if (!wav->close(&error) && message.empty()) {
+      status = pc::ExitStatus::RuntimeError;
+      message = info.name + ": " + dashed(Option::Wav) + ": " + error;
+    }
+  }
+  host.reset();  // the frontend puts the terminal back before anything is printed
+  if (!message.empty()) std::cerr << message << "\n";
+  return static_cast<int>(status);
+}
+
 }  // namespace
 
 int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
@@ -137,43 +180,7 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
   }
   if (!sound->empty()) host = withSound(std::move(host), std::move(sound));
 
-  pc::Machine machine(config, *host);
-  // The machine starts at a DOS prompt with the command that started the
-  // program on it, as if it had just been typed.
-  machine.teletype("C:\\>" + info.name + (options.programArgs.empty() ? "" : " " + joined(options.programArgs)) +
-                   "\r\n");
-
-  pc::ExitStatus status = pc::ExitStatus::Normal;
-  std::string message;
-  Context context{machine, joined(options.programArgs), options.stringSpace, options};
-  try {
-    body(context);
-  } catch (const pc::ProgramExit& exit) {
-    status = exit.status;
-    message = exit.message;
-  } catch (const std::exception& e) {
-    status = pc::ExitStatus::RuntimeError;
-    message = std::string("internal error: ") + e.what();
-  }
-  try {
-    host->programEnding(machine);
-  } catch (const pc::ProgramExit& exit) {
-    if (status == pc::ExitStatus::Normal) {
-      status = exit.status;
-      message = exit.message;
-    }
-  }
-  if (wav) {
-    wav->padTo(machine.clock().now());
-    std::string error;
-    if (!wav->close(&error) && message.empty()) {
-      status = pc::ExitStatus::RuntimeError;
-      message = info.name + ": " + dashed(Option::Wav) + ": " + error;
-    }
-  }
-  host.reset();  // the frontend puts the terminal back before anything is printed
-  if (!message.empty()) std::cerr << message << "\n";
-  return static_cast<int>(status);
+  return runProgram(info, options, config, std::move(host), wav, body);
 }
 
 }  // namespace launcher
