@@ -234,6 +234,41 @@ std::optional<fs::path> Dos::resolve(std::string_view name) const {
   return std::nullopt;
 }
 
+Dos::Absence Dos::whyAbsent(std::string_view name) const {
+  Absence absence;
+  const auto parsed = parse(name);
+  if (!parsed || parsed->drive != 'C' || !isValidShortName(parsed->pattern)) return absence;
+  const std::vector<fs::path> all = folders();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i].empty()) continue;  // no folder: nothing to read
+    std::error_code ec;
+    fs::directory_iterator probe(all[i], ec);
+    if (ec && absence.kind == Absence::Kind::Missing) {
+      absence.kind = Absence::Kind::UnreadableFolder;
+      absence.what = (i == 0 ? "the current directory " : "the data folder ") + all[i].string() + ": " + ec.message();
+    }
+  }
+  const std::string wanted = upper(parsed->pattern);
+  const std::vector<fs::path> real = realFolders();
+  for (const fs::path& dir : directoriesFor(parsed->dirs, real)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (upper(it->path().filename().string()) != wanted || !insideView(it->path(), real)) continue;
+      std::error_code ec2;
+      const fs::file_type type = it->status(ec2).type();
+      if (type == fs::file_type::directory) return {Absence::Kind::Directory, {}};
+      switch (type) {
+        case fs::file_type::fifo: return {Absence::Kind::NotAFile, "a FIFO"};
+        case fs::file_type::socket: return {Absence::Kind::NotAFile, "a socket"};
+        case fs::file_type::block:
+        case fs::file_type::character: return {Absence::Kind::NotAFile, "a device"};
+        default: break;
+      }
+    }
+  }
+  return absence;
+}
+
 void Dos::writeEntry(Memory& memory, const DosEntry& e) const {
   memory.write8(dta_ + dta::kAttribute, e.attributes);
   uint16_t time = 0, date = (1 << 5) | 1;

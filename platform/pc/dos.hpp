@@ -93,6 +93,17 @@ class Dos {
   // does not exist in the view or is a directory.
   std::optional<std::filesystem::path> resolve(std::string_view name) const;
 
+  // Why a DOS file name gives no file to open (resolve found none), for
+  // messages: a folder of that name, something of that name that is not a
+  // file (a FIFO, a socket, a device), a folder of the view that cannot be
+  // read, or nothing at all. Opens nothing but the view's folders.
+  struct Absence {
+    enum class Kind : uint8_t { Missing, Directory, NotAFile, UnreadableFolder };
+    Kind kind = Kind::Missing;
+    std::string what;  // NotAFile: "a FIFO"; UnreadableFolder: "the data folder /x: Permission denied"
+  };
+  Absence whyAbsent(std::string_view name) const;
+
   uint16_t version() const { return static_cast<uint16_t>(config_.versionMajor | (config_.versionMinor << 8)); }
   const DosConfig& config() const { return config_; }
   FarPtr transferAddress() const { return dta_; }

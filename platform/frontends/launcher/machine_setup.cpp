@@ -50,6 +50,11 @@ std::variant<pc::MachineConfig, std::string> machineConfig(const Options& option
     if (!fs::is_directory(*options.dataDir, ec)) {
       return dashed(Option::DataDir) + ": " + options.dataDir->string() + " is not a directory";
     }
+    // A folder that cannot be looked into would make every data file
+    // "not found"; it is said as what it is.
+    if (fs::directory_iterator probe(*options.dataDir, ec); ec) {
+      return dashed(Option::DataDir) + ": cannot read " + options.dataDir->string() + ": " + ec.message();
+    }
     config.dos.dataDir = fs::absolute(*options.dataDir, ec);
   } else if (!options.noDataDir) {
     config.dos.dataDir = defaultDataDir(program);

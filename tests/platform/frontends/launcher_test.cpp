@@ -1,7 +1,9 @@
 // The launcher seen from outside, as a user or a script sees it: exit
 // statuses, messages, the final dump, and what is left of a key script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -147,6 +149,25 @@ TEST_F(Launcher, AnOutputThatCannotBeWrittenIsAUsageError) {
       EXPECT_NE(r.err.find(option + ": cannot open " + file), std::string::npos) << r.err;
     }
   }
+}
+
+// A data folder that is not one, or cannot be read, is said to be so (a
+// FIFO given as one is not opened).
+TEST_F(Launcher, ADataFolderThatIsNoFolderIsAUsageError) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  const Outcome r = run("--headless --keys='{Esc}' --data-dir=pipe", dir_);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--data-dir: pipe is not a directory"), std::string::npos) << r.err;
+}
+
+TEST_F(Launcher, ADataFolderThatCannotBeReadIsAUsageError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder: an unreadable one cannot be made";
+  fs::create_directories(dir_ / "locked");
+  fs::permissions(dir_ / "locked", fs::perms::none);
+  const Outcome r = run("--headless --keys='{Esc}' --data-dir=locked", dir_);
+  fs::permissions(dir_ / "locked", fs::perms::owner_all);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--data-dir: cannot read locked: Permission denied"), std::string::npos) << r.err;
 }
 
 }  // namespace
