@@ -4,6 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "applets/calc.hpp"
+#include "applets/calendar.hpp"
+#include "applets/spread.hpp"
+#include "applets/viewfile.hpp"
 #include "menus/lts2menu.hpp"
 #include "menus/msgbox.hpp"
 #include "menus/pulldown.hpp"
@@ -49,11 +53,42 @@ constexpr int16_t kTwoLineReportWidth = 43;
 
 constexpr int kNotBuiltRow = 10;
 
-// The calendar's window, put back from its save area when it is popped.
+// The file browser's window and its message when routines.lst is missing.
+constexpr std::string_view kBrowserFile = "routines.lst";
+constexpr int kBrowserRow = 6;
+constexpr int16_t kBrowserWidth = 78;
+constexpr int16_t kBrowserRows = 14;
+constexpr std::string_view kBrowserMissingText = "Missing file ``routines.lst''.   Press any key...";
+constexpr int kBrowserMissingRow = 10;
+constexpr int16_t kBrowserMissingWidth = 28;
+constexpr int16_t kBrowserMissingRemoveWidth = 26;
+
+// The spreadsheet's window.
+constexpr int kSheetRow = 10;
+constexpr int16_t kSheetWidth = 72;
+constexpr int16_t kSheetRowsShown = 14;
+
+// The calculator's window, white on blue.
+constexpr int16_t kCalculatorTop = 8;
+constexpr int16_t kCalculatorLeft = 59;
+constexpr int16_t kCalculatorForeground = 15;
+constexpr int16_t kCalculatorBackground = 1;
+
+// The calendar's window, put back from its save area when it is popped,
+// and its help box.
 constexpr int16_t kCalendarTop = 2;
 constexpr int16_t kCalendarLeft = 57;
 constexpr int16_t kCalendarBottom = 13;
 constexpr int16_t kCalendarRight = 80;
+constexpr std::string_view kCalendarHelp =
+    "Use the Left/Right arrow keys to change the displayed month.  The Up/Down arrow keys will change the year.  "
+    "Escape to quit.";
+constexpr int kCalendarHelpRow = 14;
+constexpr int16_t kCalendarHelpWidth = 45;
+constexpr int16_t kCalendarHelpRemoveWidth = 50;
+constexpr int16_t kFirstYear = 1;
+constexpr int16_t kLastYear = 9999;
+constexpr int16_t kMonthsInYear = 12;
 
 // A number's digits, without the blank the number text puts before a
 // positive number.
@@ -72,6 +107,14 @@ std::string pullDownReport(int16_t menu, int16_t item) {
 }
 
 void hideCursor() { console::rt().locate(std::nullopt, std::nullopt, false); }
+
+// The bytes of a table's strings, as the run-time's string space counts
+// them.
+int64_t stringBytes(const console::Array<std::string>& table) {
+  int64_t bytes = 0;
+  for (const std::string& s : table.elements()) bytes += static_cast<int64_t>(s.size());
+  return bytes;
+}
 
 }  // namespace
 
@@ -160,7 +203,111 @@ void NotBuiltYet(DemoState& state, std::string_view what) {
   menus::MessageBox("", width, state.colourTable);
 }
 
+void FileBrowserDemo(DemoState& state) {
+  console::Runtime& rt = console::rt();
+  PushWindow(state.windowStack, window::kBrowser);
+  rt.locate(kBrowserRow, 1);
+  std::string name(kBrowserFile);
+  int16_t action = applets::view::kOpen;
+  int16_t error = 0;
+  applets::ViewFile(name, kBrowserWidth, kBrowserRows, state.appletColours(applet::kBrowser), 0, action, error);
+  if (error == 0) return;
+  rt.locate(kBrowserMissingRow);
+  hideCursor();
+  menus::MessageBox(kBrowserMissingText, kBrowserMissingWidth, state.colourTable);
+  rt.waitKey();
+  menus::MessageBox("", kBrowserMissingRemoveWidth, state.colourTable);
+}
+
+void SpreadsheetDemo(DemoState& state) {
+  console::Runtime& rt = console::rt();
+  PushWindow(state.windowStack, window::kSpreadsheet);
+  console::Array<std::string> cells;
+  console::Array<std::string> pictures;
+  console::Array<int16_t> widths;
+  LoadSpreadsheet(cells, pictures, widths);
+  rt.chargeStringSpace(stringBytes(cells) + stringBytes(pictures));
+  rt.locate(kSheetRow, 1);
+  int16_t action = applets::sheet::kOpen;
+  applets::SpreadSheet(cells, pictures, widths, kSheetWidth, kSheetRowsShown, action);
+  // The tables are released; the sheet charged what it changed in them.
+  rt.chargeStringSpace(-(stringBytes(cells) + stringBytes(pictures)));
+}
+
+void CalculatorDemo(DemoState&) {
+  toolkit::NumLockOn();
+  applets::Calculator(kCalculatorTop, kCalculatorLeft, kCalculatorForeground, kCalculatorBackground);
+  toolkit::NumLockOff();
+}
+
+void CalendarDemo(DemoState& state) {
+  console::Runtime& rt = console::rt();
+  PushWindow(state.windowStack, window::kCalendar);
+  rt.locate(kCalendarHelpRow);
+  menus::MessageBox(kCalendarHelp, kCalendarHelpWidth, state.colourTable);
+  toolkit::SaveRegion(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, state.calendarSave.from(0));
+  rt.locate(kCalendarTop, kCalendarLeft, false);
+
+  // The run-time's date is "mm-dd-yyyy".
+  const std::string today = rt.date();
+  const auto month = static_cast<int16_t>(console::parseNumber(console::mid(today, 1, 2)));
+  const auto day = static_cast<int16_t>(console::parseNumber(console::mid(today, 4, 2)));
+  const auto year = static_cast<int16_t>(console::parseNumber(console::mid(today, 7, 4)));
+  int16_t shownMonth = month;
+  int16_t shownYear = year;
+  std::string key;
+  do {
+    const int16_t mark = shownMonth == month && shownYear == year ? day : 0;
+    applets::ShowCalendar(shownMonth, mark, shownYear, static_cast<int16_t>(rt.cursorRow()),
+                          static_cast<int16_t>(rt.cursorColumn()), state.appletColours(applet::kCalendarFirst),
+                          state.appletColours(applet::kCalendarSecond), 1);
+    key = rt.waitKey();
+    if (key.size() != 2) continue;
+    switch (static_cast<uint8_t>(key[1])) {
+      case toolkit::scan::kLeft:
+        if (shownMonth > 1) {
+          --shownMonth;
+        } else if (shownYear > kFirstYear) {
+          shownMonth = kMonthsInYear;
+          --shownYear;
+        }
+        break;
+      case toolkit::scan::kRight:
+        if (shownMonth < kMonthsInYear) {
+          ++shownMonth;
+        } else if (shownYear < kLastYear) {
+          shownMonth = 1;
+          ++shownYear;
+        }
+        break;
+      case toolkit::scan::kUp:
+        if (shownYear > kFirstYear) --shownYear;
+        break;
+      case toolkit::scan::kDown:
+        if (shownYear < kLastYear) ++shownYear;
+        break;
+      default: break;
+    }
+  } while (key != kEscape);
+  menus::MessageBox("", kCalendarHelpRemoveWidth, state.colourTable);
+}
+
 void RemoveWindow(DemoState& state, int16_t id) {
+  if (id == window::kBrowser) {
+    std::string name(kBrowserFile);
+    int16_t action = applets::view::kClose;
+    int16_t error = 0;
+    applets::ViewFile(name, kBrowserWidth, kBrowserRows, state.appletColours(applet::kBrowser), 0, action, error);
+    return;
+  }
+  if (id == window::kSpreadsheet) {
+    console::Array<std::string> cells;
+    console::Array<std::string> pictures;
+    console::Array<int16_t> widths;
+    int16_t action = applets::sheet::kClose;
+    applets::SpreadSheet(cells, pictures, widths, kSheetWidth, kSheetRowsShown, action);
+    return;
+  }
   if (id == window::kCalendar) {
     toolkit::RestoreRegion(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, state.calendarSave.from(0));
     return;

@@ -46,11 +46,34 @@ void TwoLineDemo(DemoState& state);
 // demonstration ("Editor").
 void NotBuiltYet(DemoState& state, std::string_view what);
 
+// Choice 5: pushes the browser's window id and browses routines.lst from
+// row 6, column 1, 78 columns by 14 rows, in the browser's colour, until
+// Escape; the window stays. Without the file a message box says so until
+// a key is pressed.
+void FileBrowserDemo(DemoState& state);
+
+// Choice 6: pushes the spreadsheet's window id and runs the sample parts
+// list from row 10, column 1, 72 columns by 14 rows, until Escape or "/";
+// the window stays. The sample's strings are charged to the run-time's
+// string space while the sheet runs.
+void SpreadsheetDemo(DemoState& state);
+
+// Choice 7: the calculator at row 8, column 59, white on blue, with Num
+// Lock on while it runs.
+void CalculatorDemo(DemoState& state);
+
+// Choice 8: pushes the calendar's window id, saves rows 2-13, columns
+// 57-80 for its removal and shows the current month (from the run-time's
+// date) at row 2, column 57 with today highlighted, under a help box on
+// row 14. Left and Right show the month before and after, Up and Down the
+// year before and after (years 1 to 9999), until Escape; the calendar
+// stays, the help box goes.
+void CalendarDemo(DemoState& state);
+
 // Takes a window off the screen after it was popped from the window stack:
-// the calendar's by putting back the screen saved under it, any other id
-// (0 included) by redrawing the start-up screen. The editor, the file
-// browser and the spreadsheet are not built yet, so their ids never reach
-// the stack.
+// the file browser's and the spreadsheet's by closing them, the
+// calendar's by putting back the screen saved under it, any other id (0
+// included) by redrawing the start-up screen.
 void RemoveWindow(DemoState& state, int16_t id);
 
 }  // namespace showkit

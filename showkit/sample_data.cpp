@@ -79,6 +79,53 @@ constexpr std::array<std::string_view, kTwoLineItems> kTwoLineLines = {
     R"d("Quit","End 1-2-3 session (Have you saved your work?)")d",
 };
 
+// The parts list, a row per line: the row number, then columns A-E.
+constexpr std::array<std::string_view, 32> kSheetLines = {
+    R"d(1,"'          This the title line of a sample spreadsheet","","","","")d",
+    R"d(2,"'          ===========================================","","","","")d",
+    R"d(4,"'Part Description","`Quantity","'Units ","`Unit Price","`Total Value")d",
+    R"d(5,"'-------------------------","'--------","'-------","'----------","'-------------")d",
+    R"d(6,"'Deck Fill Assembly"," 26","'Pcs."," 12.34","")d",
+    R"d(7,"'Exhaust Hose 3 in."," 25","'Feet"," 2.51","")d",
+    R"d(8,"'Babbit Disk 8 in."," 5","'Pcs."," 85","")d",
+    R"d(9,"'Shaft Coupler 1.25 in."," 5","'Pcs."," 54.23","")d",
+    R"d(10,"'Prop. Shaft 1.25 in."," 3","'Pcs."," 250","")d",
+    R"d(11,"'Stuffing Box 1.25 in."," 20","'Pcs."," 56.23","")d",
+    R"d(12,"'Cutlass Bearing 1.25 in."," 12","'Pcs."," 23.76","")d",
+    R"d(13,"'Shaft Zincs 1.25 in."," 32","'Pcs."," 13.42","")d",
+    R"d(14,"'Beckson Deck Plates"," 5","'Pcs."," 29.89","")d",
+    R"d(15,"'Par Elec. Bilge Pump"," 2","'Pcs."," 165.99","")d",
+    R"d(16,"'Seacocks"," 4","'Pcs."," 231","")d",
+    R"d(17,"'Heat Exchanger"," 1","'Pcs."," 287.23","")d",
+    R"d(18,"'Beckson Air Ports"," 8","'Pcs."," 76.34","")d",
+    R"d(19,"'Mariman Snatch Blocks"," 7","'Pcs."," 165.23","")d",
+    R"d(20,"'Barient Winches #7890B"," 2","'Pcs."," 803.23","")d",
+    R"d(21,"'Barient Winches #7120A"," 2","'Pcs."," 756.89","")d",
+    R"d(22,"'Barient Winches #5645B"," 2","'Pcs."," 506.00","")d",
+    R"d(23,"'1/4 in. Alum. Plate"," 100","'SqFt."," 2.10","")d",
+    R"d(24,"'3/8 in. Alum. Plate"," 50","'SqFt."," 3.23","")d",
+    R"d(25,"'1/2 in. Alum. Plate"," 20","'SqFt."," 4.63","")d",
+    R"d(26,"'1/4 X 1 in. Flat Stock"," 106","'Feet"," .82","")d",
+    R"d(27,"'Silver Label Resin"," 55","'Gallons"," 25.16","")d",
+    R"d(28,"'Blue Label Resin"," 55","'Gallons"," 15.24","")d",
+    R"d(29,"'3 oz Glass Cloth"," 250","'SqFt."," .46","")d",
+    R"d(30,"'8 oz Glass Cloth"," 120","'SqFt."," .87","")d",
+    R"d(31,"'-------------------------","'--------","'-------","'----------","'=============")d",
+    R"d(32,"","","'     Grand Total =","","")d",
+    R"d(0,"","","","","")d",  // the end of the rows
+};
+constexpr int kSheetDataColumns = 5;
+constexpr int kFirstPartRow = 6;
+constexpr int kLastPartRow = 30;
+constexpr int kGrandTotalRow = 32;
+constexpr int kPriceColumn = 4;
+constexpr int kTotalColumn = 5;
+constexpr std::string_view kPricePicture = "$$#####,.##";
+constexpr std::string_view kTotalPicture = "$$######,.##";
+constexpr std::string_view kGrandTotalPicture = "$$########,.##";
+constexpr std::array<int16_t, kSheetDataColumns> kSheetWidths = {26, 9, 8, 11, 14};
+constexpr int16_t kOtherColumnWidth = 8;
+
 template <size_t N>
 console::DataList dataOf(const std::array<std::string_view, N>& lines) {
   console::DataSection section;
@@ -110,6 +157,25 @@ void LoadTwoLineMenu(console::Array<std::string>& items, console::Array<std::str
   for (int i = 1; i <= kTwoLineItems; ++i) {
     items(i) = data.readString();
     prompts(i) = data.readString();
+  }
+}
+
+void LoadSpreadsheet(console::Array<std::string>& cells, console::Array<std::string>& pictures,
+                     console::Array<int16_t>& widths) {
+  cells.redim({0, kSheetRows}, {0, kSheetColumns});
+  pictures.redim({0, kSheetRows}, {0, kSheetColumns});
+  widths.redim({0, kSheetColumns});
+  console::DataList data = dataOf(kSheetLines);
+  for (int16_t row = data.readInt(); row != 0; row = data.readInt()) {
+    for (int column = 1; column <= kSheetDataColumns; ++column) cells(row, column) = data.readString();
+  }
+  for (int row = kFirstPartRow; row <= kLastPartRow; ++row) {
+    pictures(row, kPriceColumn) = std::string(kPricePicture);
+    pictures(row, kTotalColumn) = std::string(kTotalPicture);
+  }
+  pictures(kGrandTotalRow, kTotalColumn) = std::string(kGrandTotalPicture);
+  for (int column = 1; column <= kSheetColumns; ++column) {
+    widths(column) = column <= kSheetDataColumns ? kSheetWidths[static_cast<size_t>(column - 1)] : kOtherColumnWidth;
   }
 }
 

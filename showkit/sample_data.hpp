@@ -40,4 +40,16 @@ inline constexpr int kTwoLineItems = 10;
 // Dimensions both arrays 0 To 10 and fills elements 1-10.
 void LoadTwoLineMenu(console::Array<std::string>& items, console::Array<std::string>& prompts);
 
+// The spreadsheet demonstration's parts list: cells and pictures of rows
+// 0-100 and columns 0-28, and the column widths of columns 0-28.
+inline constexpr int kSheetRows = 100;
+inline constexpr int kSheetColumns = 28;
+// Dimensions the three arrays and fills them: the title and its rule in
+// A1 and A2, the headings in row 4, the parts in rows 6-30 between two
+// rules, the grand total's label in C32; the pictures of columns D and E
+// of rows 6-30 and of E32; columns A-E 26, 9, 8, 11 and 14 wide, the rest
+// 8. The totals in column E are left for the spreadsheet to work out.
+void LoadSpreadsheet(console::Array<std::string>& cells, console::Array<std::string>& pictures,
+                     console::Array<int16_t>& widths);
+
 }  // namespace showkit

@@ -176,10 +176,10 @@ bool carryOut(DemoState& s, int16_t chosen) {
     case choice::kPullDown: PullDownDemo(s); break;
     case choice::kTwoLine: TwoLineDemo(s); break;
     case choice::kEditor: NotBuiltYet(s, "Editor"); break;
-    case choice::kBrowser: NotBuiltYet(s, "File Browser"); break;
-    case choice::kSpreadsheet: NotBuiltYet(s, "Spreadsheet"); break;
-    case choice::kCalculator: NotBuiltYet(s, "Calculator"); break;
-    case choice::kCalendar: NotBuiltYet(s, "Calendar"); break;
+    case choice::kBrowser: FileBrowserDemo(s); break;
+    case choice::kSpreadsheet: SpreadsheetDemo(s); break;
+    case choice::kCalculator: CalculatorDemo(s); break;
+    case choice::kCalendar: CalendarDemo(s); break;
     case choice::kExit: return false;
     default: break;
   }

@@ -1,6 +1,6 @@
 #include "platform/console/text_file.hpp"
 
-#include <iterator>
+#include <algorithm>
 #include <limits>
 #include <system_error>
 
@@ -39,84 +39,149 @@ TextInputFile::TextInputFile(const std::filesystem::path& path) { open(path); }
 void TextInputFile::open(const std::filesystem::path& path) {
   close();
   requireReadable(path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) raise(Error::PathFileAccessError, nameOf(path));
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) raise(Error::PathFileAccessError, nameOf(path));
-  data_ = std::move(data);
-  const size_t mark = data_.find(kEndOfFileMark);
-  textEnd_ = mark == std::string::npos ? data_.size() : mark;
-  pos_ = 0;
-  open_ = true;
+  if (!openChecked(path)) raise(Error::PathFileAccessError, nameOf(path));
+}
+
+bool TextInputFile::openChecked(const std::filesystem::path& path) {
+  close();
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
+  stream_.open(path, std::ios::binary);
+  if (!stream_) {
+    close();
+    return false;
+  }
+  stream_.seekg(0, std::ios::end);
+  const std::streamoff end = stream_.tellg();
+  stream_.seekg(0, std::ios::beg);
+  if (end < 0 || !stream_) {
+    close();
+    return false;
+  }
+  size_ = static_cast<int64_t>(end);
+  return true;
 }
 
 void TextInputFile::requireOpen() const {
-  if (!open_) raise(Error::BadFileNameOrNumber, "file not open");
+  if (!stream_.is_open()) raise(Error::BadFileNameOrNumber, "file not open");
 }
 
-bool TextInputFile::eof() const {
+bool TextInputFile::fill(int64_t offset) {
+  const int64_t bufferEnd = bufferStart_ + static_cast<int64_t>(buffer_.size());
+  if (offset >= bufferStart_ && offset < bufferEnd) return true;
+  if (offset >= size_) return false;
+  buffer_.resize(kBufferBytes);
+  stream_.clear();
+  stream_.seekg(offset);
+  stream_.read(buffer_.data(), static_cast<std::streamsize>(kBufferBytes));
+  if (stream_.bad()) raise(Error::DeviceIoError, "reading a text file");
+  const auto got = static_cast<int64_t>(stream_.gcount());
+  stream_.clear();
+  buffer_.resize(static_cast<size_t>(got));
+  bufferStart_ = offset;
+  // A file that shrank while it was open ends where its data end now.
+  if (got < std::min<int64_t>(static_cast<int64_t>(kBufferBytes), size_ - offset)) size_ = offset + got;
+  return got > 0;
+}
+
+void TextInputFile::scanTo(int64_t offset) {
+  while (mark_ < 0 && scanned_ <= offset && scanned_ < size_) {
+    if (!fill(scanned_)) break;
+    const size_t from = static_cast<size_t>(scanned_ - bufferStart_);
+    const size_t at = buffer_.find(kEndOfFileMark, from);
+    if (at != std::string::npos) {
+      mark_ = bufferStart_ + static_cast<int64_t>(at);
+      scanned_ = mark_;
+    } else {
+      scanned_ = bufferStart_ + static_cast<int64_t>(buffer_.size());
+    }
+  }
+  scanned_ = std::min(scanned_, size_);
+}
+
+int TextInputFile::peek() {
+  if (pos_ >= scanned_) scanTo(pos_);
+  if (pos_ >= textEnd() || !fill(pos_)) return kNoByte;
+  return static_cast<unsigned char>(buffer_[static_cast<size_t>(pos_ - bufferStart_)]);
+}
+
+bool TextInputFile::eof() {
   requireOpen();
-  return pos_ >= end();
+  return peek() == kNoByte;
 }
 
 void TextInputFile::seek(int64_t position) {
   requireOpen();
   if (position < 1) raise(Error::BadRecordNumber, "file position below 1");
-  const auto offset = static_cast<uint64_t>(position - 1);
-  pos_ = offset < data_.size() ? static_cast<size_t>(offset) : data_.size();
+  pos_ = std::min(position - 1, size_);
+  // The text before the new position must be known to hold no Ctrl-Z, or
+  // the position lies past the end of the text.
+  scanTo(pos_);
+  pos_ = std::min(pos_, textEnd());
 }
 
 int64_t TextInputFile::position() const {
   requireOpen();
-  return static_cast<int64_t>(pos_) + 1;
+  return pos_ + 1;
 }
 
 int64_t TextInputFile::length() const {
   requireOpen();
-  return static_cast<int64_t>(data_.size());
+  return size_;
 }
 
 void TextInputFile::close() {
-  data_.clear();
-  data_.shrink_to_fit();
-  textEnd_ = 0;
+  if (stream_.is_open()) stream_.close();
+  stream_.clear();
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  bufferStart_ = 0;
+  size_ = 0;
   pos_ = 0;
-  open_ = false;
+  scanned_ = 0;
+  mark_ = -1;
+}
+
+void TextInputFile::skipLineEnd() {
+  const int c = peek();
+  if (c != kCarriageReturn && c != kLineFeed) return;
+  advance();
+  if (c == kCarriageReturn && peek() == kLineFeed) advance();
 }
 
 std::string TextInputFile::lineInput() {
   if (eof()) raise(Error::InputPastEndOfFile);
-  size_t i = pos_;
-  while (i < end() && !isLineEnd(data_[i])) ++i;
-  std::string line = data_.substr(pos_, i - pos_);
-  if (i < end()) {
-    // CR LF is one line end; a lone CR or LF is one too.
-    const bool cr = data_[i] == kCarriageReturn;
-    ++i;
-    if (cr && i < end() && data_[i] == kLineFeed) ++i;
+  std::string line;
+  for (int c = peek(); c != kNoByte && !isLineEnd(static_cast<char>(c)); c = peek()) {
+    if (line.size() == kMaxLineLength) return line;  // the rest comes with the next read
+    line.push_back(static_cast<char>(c));
+    advance();
   }
-  pos_ = i;
+  skipLineEnd();
   return line;
 }
 
 double TextInputFile::inputNumber() {
   requireOpen();
-  while (pos_ < end() && (isBlank(data_[pos_]) || isLineEnd(data_[pos_]))) ++pos_;
-  if (pos_ >= end()) raise(Error::InputPastEndOfFile);
-  size_t i = pos_;
-  while (i < end() && data_[i] != kComma && !isBlank(data_[i]) && !isLineEnd(data_[i])) ++i;
-  const double value = parseNumber(std::string_view(data_).substr(pos_, i - pos_));
+  for (int c = peek(); c != kNoByte && (isBlank(static_cast<char>(c)) || isLineEnd(static_cast<char>(c))); c = peek())
+    advance();
+  if (peek() == kNoByte) raise(Error::InputPastEndOfFile);
+  std::string item;
+  for (int c = peek();
+       c != kNoByte && c != kComma && !isBlank(static_cast<char>(c)) && !isLineEnd(static_cast<char>(c)); c = peek()) {
+    if (item.size() < kMaxLineLength) item.push_back(static_cast<char>(c));
+    advance();
+  }
+  const double value = parseNumber(item);
   // The separator after the item goes with it: blanks, then one comma or
   // one line end.
-  while (i < end() && isBlank(data_[i])) ++i;
-  if (i < end() && data_[i] == kComma) {
-    ++i;
-  } else if (i < end() && isLineEnd(data_[i])) {
-    const bool cr = data_[i] == kCarriageReturn;
-    ++i;
-    if (cr && i < end() && data_[i] == kLineFeed) ++i;
+  while (peek() != kNoByte && isBlank(static_cast<char>(peek()))) advance();
+  if (peek() == kComma) {
+    advance();
+  } else {
+    skipLineEnd();
   }
-  pos_ = i;
   return value;
 }
 

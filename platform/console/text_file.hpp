@@ -19,18 +19,29 @@ inline constexpr char kEndOfFileMark = 0x1A;
 
 class TextInputFile {
  public:
+  // The longest line LINE INPUT # gives: the run-time's longest string.
+  static constexpr size_t kMaxLineLength = 32'767;
+
   TextInputFile() = default;
   // Opens path for input (see open).
   explicit TextInputFile(const std::filesystem::path& path);
 
-  // OPEN FOR INPUT. The file is read whole: the programs' text files are
-  // small. A file already open here is closed first.
+  // OPEN FOR INPUT. The file is read through a stream and a buffer of a
+  // fixed size, never whole, so a file of any size opens at once and the
+  // memory it takes does not depend on its size. A file already open here
+  // is closed first.
   void open(const std::filesystem::path& path);
-  bool isOpen() const { return open_; }
+  // The same for a caller that goes on without the file: false, and the
+  // file closed, when it is missing, a directory, or cannot be opened for
+  // reading; nothing ends the program.
+  bool openChecked(const std::filesystem::path& path);
+  bool isOpen() const { return stream_.is_open(); }
 
   // LINE INPUT #: the next line without its end. A line ends at CR LF, at a
   // lone CR or a lone LF, or at the end of the file (a Ctrl-Z counts as the
-  // end). "Input past end of file" when eof() is already true.
+  // end). A line longer than kMaxLineLength comes back in pieces of that
+  // length: the next read goes on with the rest. "Input past end of file"
+  // when eof() is already true.
   std::string lineInput();
 
   // INPUT # into a number: skips blanks, tabs and line ends, then reads one
@@ -43,29 +54,52 @@ class TextInputFile {
 
   // SEEK: the next read starts at byte `position` of the file, counting
   // from 1 (a browser that remembers where its lines start goes back to
-  // them this way). A position past the end leaves the file at its end.
-  // "Bad record number" for 0 or less.
+  // them this way). A position past the end of the text (the file's end or
+  // its first Ctrl-Z) leaves the file at its end. "Bad record number" for 0
+  // or less.
   void seek(int64_t position);
   // The position (from 1) of the next byte to be read.
   int64_t position() const;
 
   // EOF: true at the end of the file or at a Ctrl-Z.
-  bool eof() const;
-  // LOF: the length of the file in bytes (Ctrl-Z and what follows included).
+  bool eof();
+  // LOF: the length of the file in bytes when it was opened (Ctrl-Z and
+  // what follows included). A file that shrinks while it is open ends
+  // where a read first finds no more data; what was read before stays.
   int64_t length() const;
   // CLOSE. Any use of a closed file stops the program with "Bad file name
   // or number".
   void close();
 
  private:
-  void requireOpen() const;
-  // The data up to the first Ctrl-Z: what the reading routines see.
-  size_t end() const { return textEnd_; }
+  static constexpr int kNoByte = -1;
+  static constexpr size_t kBufferBytes = size_t{64} << 10;
 
-  std::string data_;
-  size_t textEnd_ = 0;
-  size_t pos_ = 0;
-  bool open_ = false;
+  void requireOpen() const;
+  // The byte at position pos_ (0-based) without taking it, or kNoByte at
+  // the end of the text.
+  int peek();
+  void advance() { ++pos_; }
+  // Takes a line end (CR LF, CR or LF) at pos_ when there is one.
+  void skipLineEnd();
+  // Makes the buffer hold the byte at `offset`; false past the end of what
+  // can be read.
+  bool fill(int64_t offset);
+  // Reads on from scanned_ until the text up to `offset` is known to hold
+  // no Ctrl-Z, or the first Ctrl-Z is found.
+  void scanTo(int64_t offset);
+  // The text ends at the first Ctrl-Z, or at the end of the file.
+  int64_t textEnd() const { return mark_ >= 0 ? mark_ : size_; }
+
+  std::ifstream stream_;
+  int64_t size_ = 0;
+  int64_t pos_ = 0;  // 0-based
+  // The bytes before scanned_ hold no Ctrl-Z; mark_ is the first Ctrl-Z
+  // once it has been seen (scanned_ stops there), -1 before.
+  int64_t scanned_ = 0;
+  int64_t mark_ = -1;
+  std::string buffer_;
+  int64_t bufferStart_ = 0;
 };
 
 class RecordFile {

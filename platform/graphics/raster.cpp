@@ -44,11 +44,6 @@ long roundEven(double v) {
   return static_cast<long>(r);
 }
 
-int roundCoord(double v) {
-  if (std::isnan(v)) return kCoordMin;
-  return static_cast<int>(roundEven(std::clamp(v, static_cast<double>(kCoordMin), static_cast<double>(kCoordMax))));
-}
-
 double offsetAngle(Offset o, double rx, double ry) {
   const double ex = std::max(rx, kTinyAxis);
   const double ey = std::max(ry, kTinyAxis);

@@ -14,8 +14,16 @@ inline constexpr int kCoordMax = 32767;
 inline constexpr uint16_t kSolidStyle = 0xFFFF;
 
 // Nearest integer, halves to the even neighbour, limited to the 16-bit
-// coordinate range; NaN gives kCoordMin.
-int roundCoord(double v);
+// coordinate range; NaN gives kCoordMin. Every drawn pixel comes through
+// here, so it is inline and calls nothing: adding and taking away 1.5 x 2^52
+// rounds a value of this range to the nearest integer, halves to even, by
+// the default rounding of double arithmetic itself.
+inline int roundCoord(double v) {
+  constexpr double kRoundingBias = 0x1.8p52;
+  if (v != v) return kCoordMin;  // NaN
+  const double c = v < kCoordMin ? kCoordMin : (v > kCoordMax ? kCoordMax : v);
+  return static_cast<int>((c + kRoundingBias) - kRoundingBias);
+}
 
 // Nearest integer with halves to even, for values the caller has already
 // limited (no range check beyond what an int holds).

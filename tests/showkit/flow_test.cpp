@@ -356,7 +356,7 @@ TEST_F(Showkit, TheDemonstrationsNotBuiltYetSaySoAndReturnToTheMenu) {
   const struct {
     int downs;
     std::string name;
-  } cases[] = {{3, "Editor"}, {4, "File Browser"}, {5, "Spreadsheet"}, {6, "Calculator"}, {7, "Calendar"}};
+  } cases[] = {{3, "Editor"}};
   for (const auto& c : cases) {
     std::string keys = " ";
     for (int i = 0; i < c.downs; ++i) keys += "{Down}";
@@ -369,6 +369,119 @@ TEST_F(Showkit, TheDemonstrationsNotBuiltYetSaySoAndReturnToTheMenu) {
     EXPECT_NE(text.find("Press any key to continue."), std::string::npos) << c.name;
     expectMainMenu(dump("back"), 49, 48, 31, c.downs + 1, c.name);
   }
+}
+
+// The screens of two dumps at the main menu are the same, cell for cell,
+// but for the menu's items (rows 8-16, columns 27-54), whose colours
+// depend on where its bar has been.
+void expectSameCells(const Dump& got, const Dump& want, const std::string& what) {
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      if (r >= 8 && r <= 16 && c >= 27 && c <= 54) continue;
+      ASSERT_EQ(got.charAt(r, c), want.charAt(r, c)) << what << ": row " << r << " column " << c;
+      ASSERT_EQ(got.attrAt(r, c), want.attrAt(r, c)) << what << ": row " << r << " column " << c;
+    }
+  }
+}
+
+std::string downs(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += "{Down}";
+  return keys;
+}
+
+// The browser, the spreadsheet and the calendar stay on the screen; each
+// Escape at the main menu takes the newest off and brings back exactly
+// what was there before it came. Home puts the menu's bar on its first
+// item before every dump, so that the menus compare equal.
+TEST_F(Showkit, EscapeAtTheMenuTakesTheWindowsOffNewestFirst) {
+  const Outcome r = run(kData + " --no-mouse",
+                        " {Home}{dump m0}" + downs(4) + "{Enter}{dump browser}{Esc}{Home}{dump m1}" + downs(5) +
+                            "{Enter}{dump sheet}{Esc}{Home}{dump m2}" + downs(7) +
+                            "{Enter}{dump calendar}{Esc}{Home}{dump m3}{Esc}{dump p1}{Esc}{dump p2}{Esc}{dump p3}"
+                            "{Esc}{dump p4}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Dump browser = dump("browser");
+  EXPECT_EQ(browser.find("[ ROUTINES.LST ]"), std::make_pair(6, 32));
+  EXPECT_EQ(browser.charAt(6, 1), 0xC9);
+  EXPECT_EQ(browser.charAt(21, 80), 0xBC) << "78 by 14 from row 6, column 1";
+  EXPECT_EQ(browser.attrAt(7, 2), 79) << "the browser's colour";
+  EXPECT_EQ(dump("sheet").find("\xB5READY\xC6"), std::make_pair(10, 67));
+  EXPECT_EQ(dump("calendar").charAt(2, 57), 0xC9);
+  EXPECT_EQ(dump("calendar").charAt(13, 80), 0xBC);
+
+  expectSameCells(dump("p1"), dump("m2"), "the calendar taken off");
+  expectSameCells(dump("p2"), dump("m1"), "then the spreadsheet");
+  expectSameCells(dump("p3"), dump("m0"), "then the browser");
+  expectSameCells(dump("p4"), dump("m0"), "an empty stack redraws the start-up screen");
+  EXPECT_FALSE(dump("m1").sameCharacters(dump("m0"))) << "the browser stayed on the screen";
+  EXPECT_FALSE(dump("m2").sameCharacters(dump("m1"))) << "the spreadsheet stayed";
+  EXPECT_FALSE(dump("m3").sameCharacters(dump("m2"))) << "the calendar stayed";
+}
+
+TEST_F(Showkit, WithoutRoutinesLstTheBrowserSaysSo) {
+  const Outcome r =
+      run("--data-dir=none --no-mouse", " " + downs(4) + "{Enter}{dump missing}x{dump back}{Esc}{dump popped}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Dump m = dump("missing");
+  EXPECT_EQ(m.text(11, 27, 28), "Missing file                ") << "a box 28 wide on row 10";
+  EXPECT_EQ(m.text(12, 27, 28), "``routines.lst''.   Press   ");
+  EXPECT_EQ(m.text(13, 27, 28), "any key...                  ");
+  EXPECT_EQ(m.charAt(10, 25), 0xC9);
+  EXPECT_EQ(dump("back").find("Missing file"), std::make_pair(0, 0));
+  EXPECT_EQ(dump("back").find("[ ROUTINES.LST ]"), std::make_pair(0, 0)) << "nothing was drawn";
+  EXPECT_TRUE(dump("popped").sameCharacters(dump("back"))) << "its window id goes with nothing to close";
+}
+
+TEST_F(Showkit, TheCalendarShowsTodayAndMovesByMonthsAndYears) {
+  const Outcome r = run(kData + " --no-mouse --date=02-14-2000",
+                        " " + downs(7) +
+                            "{Enter}{dump today}{Right}{dump march}{Left}{dump back}{Up}{dump year}{Down}{Left}{Left}"
+                            "{dump december}{Esc}{dump left}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Dump today = dump("today");
+  EXPECT_EQ(today.text(3, 58, 22), "   February   2000    ");
+  EXPECT_EQ(today.text(7, 58, 22), "        1  2  3  4  5 ");
+  const auto [row, column] = today.find("14 15");
+  ASSERT_EQ(row, 9);
+  EXPECT_EQ(today.attrAt(row, column), 0x71) << "today highlighted";
+  EXPECT_EQ(today.attrAt(row, column + 3), 0x1F);
+  EXPECT_EQ(today.attrAt(2, 57), 112) << "the box in the calendar's first colour";
+  EXPECT_NE(today.find("Use the Left/Right arrow keys to change the"), std::make_pair(0, 0)) << "the help box";
+  EXPECT_EQ(today.find("Use the Left/Right").first, 15);
+
+  const Dump march = dump("march");
+  EXPECT_EQ(march.text(3, 58, 22), "   March      2000    ");
+  for (int row2 = 7; row2 <= 12; ++row2) {
+    for (int c = 58; c <= 79; ++c) EXPECT_NE(march.attrAt(row2, c), 0x71) << "no day marked in another month";
+  }
+  EXPECT_EQ(dump("back").attrAt(row, column), 0x71) << "back to today's month, today is marked again";
+  EXPECT_EQ(dump("year").text(3, 58, 22), "   February   1999    ");
+  EXPECT_EQ(dump("december").text(3, 58, 22), "   December   1999    ");
+  const Dump left = dump("left");
+  EXPECT_EQ(left.find("Use the Left/Right"), std::make_pair(0, 0)) << "the help box goes";
+  EXPECT_EQ(left.text(7, 58, 22), "           1  2  3  4 ") << "the calendar stays (under the menu's help box)";
+  EXPECT_EQ(left.charAt(13, 57), 0xC8);
+}
+
+TEST_F(Showkit, TheCalculatorPrintsItsTapeAndTheSheetRunsOutOfStringSpace) {
+  const fs::path tape = work() / "tape.txt";
+  const Outcome r = run(kData + " --no-mouse --string-space=2200 --printer='" + tape.string() + "'",
+                        " " + downs(6) + "{Enter}{F7}2+2{Enter}{dump calc}Q{Up}{Enter}x{Enter}{dump full}y{Esc}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Dump calc = dump("calc");
+  EXPECT_EQ(calc.charAt(8, 59), 0xC9) << "the calculator at row 8, column 59";
+  EXPECT_NE(calc.line(25).find("(A)nother / (Q)uit"), std::string::npos);
+  std::ifstream in(tape);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], std::string(11, ' ') + "         2.00");
+  EXPECT_EQ(lines[3], std::string(8, ' ') + "= " + std::string(10, ' ') + "4.00 *");
+  // The sample and its totals leave fewer than 401 bytes of the 2200: no
+  // entry fits.
+  EXPECT_EQ(dump("full").text(11, 2, 42), "Out of memory!  Press any key to continue.");
+  EXPECT_EQ(dump("final").find("Out of memory!"), std::make_pair(0, 0));
 }
 
 // Exit closes the curtain over the DOS screen the program found, with the

@@ -14,6 +14,7 @@
 #include "showkit/drivers.hpp"
 #include "showkit/effects.hpp"
 #include "showkit/sample_data.hpp"
+#include "tests/menus/menus_test_support.hpp"
 #include "tests/showkit/showkit_test_support.hpp"
 #include "tests/support/scratch_dir.hpp"
 
@@ -292,6 +293,58 @@ TEST(RemoveWindow, TheCalendarsScreenComesBackFromItsSaveAreaAndAnythingElseRedr
     showkit::RemoveWindow(state, id);
     EXPECT_EQ(rig.screen(), start) << "id " << id;
   }
+}
+
+TEST(SampleData, TheSpreadsheetIsThePartsListWithItsPicturesAndWidths) {
+  console::Array<std::string> cells;
+  console::Array<std::string> pictures;
+  console::Array<int16_t> widths;
+  showkit::LoadSpreadsheet(cells, pictures, widths);
+  ASSERT_EQ(cells.ubound(1), 100);
+  ASSERT_EQ(cells.ubound(2), 28);
+  ASSERT_EQ(pictures.ubound(1), 100);
+  ASSERT_EQ(widths.ubound(), 28);
+  EXPECT_EQ(cells(1, 1), "'          This the title line of a sample spreadsheet");
+  EXPECT_EQ(cells(4, 2), "`Quantity");
+  EXPECT_EQ(cells(4, 3), "'Units ") << "with its trailing blank";
+  EXPECT_EQ(cells(6, 2), " 26");
+  EXPECT_EQ(cells(26, 4), " .82");
+  EXPECT_EQ(cells(30, 1), "'8 oz Glass Cloth");
+  EXPECT_EQ(cells(31, 5), "'=============");
+  EXPECT_EQ(cells(32, 3), "'     Grand Total =");
+  EXPECT_EQ(cells(6, 5), "") << "the totals are the spreadsheet's to work out";
+  EXPECT_EQ(cells(33, 1), "");
+  int parts = 0;
+  for (int row = 6; row <= 30; ++row) {
+    parts += !cells(row, 1).empty() && !cells(row, 2).empty() && !cells(row, 4).empty();
+    EXPECT_EQ(pictures(row, 4), "$$#####,.##") << row;
+    EXPECT_EQ(pictures(row, 5), "$$######,.##") << row;
+  }
+  EXPECT_EQ(parts, 25);
+  EXPECT_EQ(pictures(32, 5), "$$########,.##");
+  EXPECT_EQ(pictures(5, 4), "");
+  const std::vector<int16_t> firstFive = {widths(1), widths(2), widths(3), widths(4), widths(5)};
+  EXPECT_EQ(firstFive, (std::vector<int16_t>{26, 9, 8, 11, 14}));
+  for (int c = 6; c <= 28; ++c) EXPECT_EQ(widths(c), 8) << c;
+}
+
+// Num Lock is on while the calculator runs, so that the keypad types
+// digits, and off again after it.
+TEST(CalculatorDemo, NumLockIsOnAroundTheCalculator) {
+  constexpr uint8_t kNumLock = 0x20;
+  auto host = std::make_unique<menus_test::StepHost>();
+  menus_test::StepHost& steps = *host;
+  bool onMeanwhile = false;
+  steps.steps.push_back([&](pc::Machine& m) {
+    onMeanwhile = (m.bios().shiftFlags() & kNumLock) != 0;
+    m.keyboard().push(pc::KeyWord{27, 1});
+  });
+  menus_test::Rig rig(std::move(host));
+  toolkit::NumLockOff();
+  showkit::DemoState state;
+  showkit::CalculatorDemo(state);
+  EXPECT_TRUE(onMeanwhile);
+  EXPECT_EQ(rig.machine.bios().shiftFlags() & kNumLock, 0);
 }
 
 }  // namespace

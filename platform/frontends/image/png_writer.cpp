@@ -19,6 +19,10 @@ constexpr int kRedShift = 16;
 constexpr int kGreenShift = 8;
 constexpr uint32_t kChannelMask = 0xFF;
 constexpr int kByteDepth = 8;
+// Screens are mostly long runs of one colour: the fastest deflate level
+// writes them about five times faster than the default one, for files at
+// most twice as large (a chart screen stays near 2 KB).
+constexpr int kFastestDeflate = 1;
 
 // Palette sizes up to which the smaller bit depths suffice.
 constexpr size_t kOneBitColours = 2;
@@ -88,6 +92,7 @@ bool encodePng(const EncodeJob& job, PngFailure& failure) {
   png_set_IHDR(png, info, job.width, job.height, job.bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, job.palette, job.paletteSize);
+  png_set_compression_level(png, kFastestDeflate);
   png_write_info(png, info);
   // The rows hold one index per byte; libpng packs them into the bit depth.
   if (job.bitDepth < kByteDepth) png_set_packing(png);

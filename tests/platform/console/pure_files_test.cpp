@@ -215,6 +215,58 @@ TEST_F(TextFile, OpenAndCloseErrors) {
   EXPECT_EQ(errorOf([&] { never.inputNumber(); }), Error::BadFileNameOrNumber);
 }
 
+// The file is read through a buffer of 64 KiB: lines, line ends and the
+// Ctrl-Z mark behave the same wherever the buffer's edges fall.
+TEST_F(TextFile, ReadsThroughABufferAndALongLineComesInPieces) {
+  std::string bytes;
+  for (int i = 0; i < 20'000; ++i) bytes += "line " + std::to_string(i) + (i % 2 ? "\n" : "\r\n");
+  const size_t markAt = bytes.size();
+  bytes += std::string("\x1A") + "after the mark\r\n";
+  TextInputFile f(write("big.txt", bytes));
+  EXPECT_EQ(f.length(), static_cast<int64_t>(bytes.size()));
+  int lines = 0;
+  int64_t at19999 = 0;
+  while (!f.eof()) {
+    if (lines == 19'999) at19999 = f.position();
+    ASSERT_EQ(f.lineInput(), "line " + std::to_string(lines)) << "line " << lines;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 20'000);
+  EXPECT_EQ(f.position(), static_cast<int64_t>(markAt) + 1);
+  f.seek(1);
+  f.seek(at19999);
+  EXPECT_EQ(f.lineInput(), "line 19999") << "back to a remembered line";
+  f.seek(static_cast<int64_t>(markAt) + 5);  // past the mark, never seen from here
+  EXPECT_TRUE(f.eof());
+
+  TextInputFile fresh(write("big.txt", bytes));
+  fresh.seek(static_cast<int64_t>(markAt) + 5);
+  EXPECT_TRUE(fresh.eof()) << "a seek past an unseen mark finds it on the way";
+
+  const size_t longest = TextInputFile::kMaxLineLength;
+  TextInputFile pieces(write("long.txt", std::string(2 * longest + 10, 'x') + "\r\ny" + std::string(longest, 'z')));
+  EXPECT_EQ(pieces.lineInput(), std::string(longest, 'x'));
+  EXPECT_EQ(pieces.lineInput(), std::string(longest, 'x'));
+  EXPECT_EQ(pieces.lineInput(), std::string(10, 'x'));
+  EXPECT_EQ(pieces.lineInput(), "y" + std::string(longest - 1, 'z'));
+  EXPECT_EQ(pieces.lineInput(), "z") << "nothing is lost";
+  EXPECT_TRUE(pieces.eof());
+}
+
+TEST_F(TextFile, ACheckedOpenRefusesWhatItCannotReadAndAShrunkFileEnds) {
+  TextInputFile f;
+  EXPECT_FALSE(f.openChecked(dir_ / "missing.txt"));
+  EXPECT_FALSE(f.openChecked(dir_));
+  EXPECT_FALSE(f.isOpen());
+  const fs::path path = write("shrinks.txt", std::string("first\r\nsecond\r\n") + std::string(100'000, 'x'));
+  ASSERT_TRUE(f.openChecked(path));
+  EXPECT_EQ(f.lineInput(), "first");
+  fs::resize_file(path, 3);
+  f.seek(70'000);  // beyond what the buffer holds already
+  EXPECT_TRUE(f.eof()) << "the data end where the file ends now";
+  EXPECT_EQ(errorOf([&] { f.lineInput(); }), Error::InputPastEndOfFile);
+}
+
 using RecordFileTest = FileTest;
 
 TEST_F(RecordFileTest, RecordsPastTheEndReadAsZeroBytes) {
