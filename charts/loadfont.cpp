@@ -108,8 +108,8 @@ void LoadFont(std::string_view name) {
     b.FontTable(static_cast<int32_t>(k) + 1, slot) = font.glyphs[k];
   }
   if (font.shortRecords > 0) {
-    std::fprintf(stderr, "%s: warning: the font file %s ends early: %d of its %d glyphs are missing or cut short\n",
-                 console::moduleName().c_str(), dosName.c_str(), font.shortRecords, kFontGlyphs);
+    console::rt().warn("the font file " + dosName + " ends early: " + std::to_string(font.shortRecords) + " of its " +
+                       std::to_string(kFontGlyphs) + " glyphs are missing or cut short");
   }
 }
 

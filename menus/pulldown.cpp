@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "menus/pulldown_mouse.hpp"
 #include "platform/console/runtime.hpp"
 #include "platform/console/strings.hpp"
 #include "platform/pc/cp437.hpp"
@@ -67,6 +68,10 @@ constexpr std::string_view kAltTable = "1234567890     QWERTYUIOP    ASDFGHJKL  
 constexpr int kFirstAltDigitScan = 120;
 constexpr int kAltDigits = 10;
 
+// Alt and a letter that found an item arm the choice; releasing Alt then
+// chooses the item.
+enum class AltChoice : uint8_t { None, Armed };
+
 // What the bar keeps between calls. One bar at a time, per program.
 struct PullDownState {
   bool initialised = false;
@@ -84,13 +89,13 @@ struct PullDownState {
   int n = 0;      // items
   int width = 0;  // the longest item
   int boxLeft = 0;
-  int shownChoice = 0;  // the highlighted item of the box, 0 for none
+  int shownChoice = 0;      // the highlighted item of the box, 0 for none
+  int16_t shownColour = 0;  // the colour it was painted in
 
-  bool altSeen = false;   // an Alt key was held
-  bool altFound = false;  // Alt and a letter found an item: releasing Alt chooses it
-  int lastRow = 0;
+  AltChoice alt = AltChoice::None;
+  int lastRow = 0;  // the pointer's cell at the last pass
   int lastColumn = 0;
-  bool drag = false;
+  pulldown_mouse::State drag = pulldown_mouse::State::Idle;
 };
 
 PullDownState& state() { return console::rt().local<PullDownState>(); }
@@ -166,8 +171,12 @@ void closeMenu(PullDownState& s, const Menus& t) {
   s.open = false;
 }
 
+// Moves the highlight to the choice. Only a move is painted: the bar
+// painted off and on again at every poll would flicker, and a menu at
+// rest costs no drawing time.
 void highlight(PullDownState& s, const Menus& t, int16_t choice) {
   if (!s.open || t.firstSelectable(s.openMenu, s.n) == 0) return;
+  if (choice == s.shownChoice && t.colours(kHighlightColour) == s.shownColour) return;
   const int from = s.boxLeft + 1;
   const int to = s.boxLeft + s.width + 2;
   if (s.shownChoice >= 1 && s.shownChoice <= s.n) {
@@ -179,6 +188,7 @@ void highlight(PullDownState& s, const Menus& t, int16_t choice) {
     paint(row, from, row, to, t.colours(kHighlightColour));
   }
   s.shownChoice = choice;
+  s.shownColour = t.colours(kHighlightColour);
 }
 
 // Opens menu m (closing the one that is open when it is another menu, or
@@ -242,7 +252,7 @@ void openMenu(PullDownState& s, const Menus& t, int16_t m, int16_t& choice, bool
 void initialise(PullDownState& s, const Menus& t, int16_t menu, int16_t& choice) {
   s.saved.clear();
   s.open = false;
-  s.drag = false;
+  s.drag = pulldown_mouse::State::Idle;
   s.monitor = toolkit::DetectMonitor();
   int16_t mode = 0, page = 0, pageSize = 0, rows = 0, columns = 0;
   toolkit::GetVideoInfo(mode, page, pageSize, rows, columns);
@@ -279,6 +289,61 @@ std::string altKey(uint8_t scan) {
   return std::string(1, c);
 }
 
+// What lies under the pointer.
+pulldown_mouse::Spot spotAt(const PullDownState& s, const Menus& t, int row, int column) {
+  using Where = pulldown_mouse::Spot::Kind;
+  const bool overItem = s.open && row >= kItemRowOffset + 1 && row <= s.n + kItemRowOffset && column >= s.boxLeft + 1 &&
+                        column <= s.boxLeft + s.width + 1;
+  if (overItem) {
+    const int i = row - kItemRowOffset;
+    return {Where::Item, t.selectable(i, s.openMenu, s.n) ? i : 0};
+  }
+  if (row == kBarRow) return {Where::Bar, titleAt(t.table, column)};
+  return {Where::Elsewhere, 0};
+}
+
+// Does what a look at the mouse asks for.
+void apply(PullDownState& s, const Menus& t, int16_t& menu, int16_t& choice, std::string& key,
+           const pulldown_mouse::Action& a) {
+  using Kind = pulldown_mouse::Action::Kind;
+  // The title under the pointer: the choice becomes 0, and when it is
+  // another menu that menu opens (with its first item that can be chosen
+  // highlighted).
+  auto takeTitle = [&](int m) {
+    choice = 0;
+    if (m == menu) return;
+    menu = static_cast<int16_t>(m);
+    openMenu(s, t, menu, choice, false);
+  };
+  switch (a.kind) {
+    case Kind::None: return;
+    case Kind::Point:
+      choice = static_cast<int16_t>(a.index);
+      highlight(s, t, choice);
+      return;
+    case Kind::OpenTitle:
+      takeTitle(a.index);
+      highlight(s, t, choice);
+      return;
+    case Kind::Choose:
+      choice = static_cast<int16_t>(a.index);
+      key = std::string(1, kEnter);
+      return;
+    case Kind::ChooseTitle: {
+      // Released over another title than the one the drag opened last.
+      if (a.index >= 0 && a.index != menu) takeTitle(a.index);
+      const int first = t.firstSelectable(s.openMenu, s.n);
+      if (first == 0) {
+        key = std::string(1, kEnter);  // the title itself is chosen
+      } else {
+        choice = static_cast<int16_t>(first);
+      }
+      return;
+    }
+    case Kind::Leave: key = std::string(1, kEscape); return;
+  }
+}
+
 // The mouse: the left button held and moved (or newly pressed) picks the
 // item or title under the pointer; its release chooses.
 void mousePass(PullDownState& s, const Menus& t, int16_t& menu, int16_t& choice, std::string& key) {
@@ -288,64 +353,12 @@ void mousePass(PullDownState& s, const Menus& t, int16_t& menu, int16_t& choice,
   if (count == 0) toolkit::GetMouseState(x, y, buttons);
   const int row = y / s.pixelRows + 1;
   const int column = x / kColumnPixels + 1;
-  const bool newPress = count > 0;
-  const bool moved = row != s.lastRow || column != s.lastColumn;
+  const pulldown_mouse::Reading r{(buttons & kLeftBit) != 0, (buttons & ~kLeftBit) != 0, count > 0,
+                                  row != s.lastRow || column != s.lastColumn};
   s.lastRow = row;
   s.lastColumn = column;
-
-  auto overItem = [&] {
-    return s.open && row >= kItemRowOffset + 1 && row <= s.n + kItemRowOffset && column >= s.boxLeft + 1 &&
-           column <= s.boxLeft + s.width + 1;
-  };
-  auto itemUnderPointer = [&] {
-    const int i = row - kItemRowOffset;
-    return static_cast<int16_t>(t.selectable(i, s.openMenu, s.n) ? i : 0);
-  };
-  // The title under the pointer on the bar: the choice becomes 0, and
-  // when it is another menu that menu opens (with its first item that can
-  // be chosen highlighted).
-  auto takeTitleUnderPointer = [&] {
-    const int m = titleAt(t.table, column);
-    if (m < 0) return;
-    choice = 0;
-    if (m == menu) return;
-    menu = static_cast<int16_t>(m);
-    openMenu(s, t, menu, choice, false);
-  };
-
-  // A press and its release, or a move and the release after it, may both
-  // come between two looks at the mouse: the press or the move is taken
-  // here as made with the button held, and the release below.
-  const bool leftAlone = (buttons & ~kLeftBit) == 0;
-  const bool held = (buttons & kLeftBit) != 0 || s.drag;
-  if (leftAlone && (newPress || (held && moved))) {
-    if (overItem()) {
-      choice = itemUnderPointer();
-    } else if (row == kBarRow && titleAt(t.table, column) >= 0) {
-      takeTitleUnderPointer();
-    } else {
-      choice = 0;
-    }
-    highlight(s, t, choice);
-    s.drag = true;
-  }
-  if (s.drag && (buttons & kLeftBit) == 0) {
-    s.drag = false;
-    if (overItem()) {
-      choice = itemUnderPointer();
-      key = std::string(1, kEnter);
-    } else if (row == kBarRow) {
-      // Released over another title than the one the drag opened last.
-      if (const int m = titleAt(t.table, column); m >= 0 && m != menu) takeTitleUnderPointer();
-      const int first = t.firstSelectable(s.openMenu, s.n);
-      if (first == 0) {
-        key = std::string(1, kEnter);  // the title itself is chosen
-      } else {
-        choice = static_cast<int16_t>(first);
-      }
-    } else {
-      key = std::string(1, kEscape);
-    }
+  for (const auto look : {pulldown_mouse::Look::Hold, pulldown_mouse::Look::Release}) {
+    apply(s, t, menu, choice, key, pulldown_mouse::step(s.drag, look, r, spotAt(s, t, row, column)));
   }
 }
 
@@ -414,7 +427,8 @@ void PullDownMenu(const console::Array<std::string>& table, const console::Array
   console::Runtime& run = console::rt();
   run.locate(std::nullopt, std::nullopt, false);
 
-  if (action == pulldown::kRemove) {
+  const MenuCall call = menuCall(action, s.initialised);
+  if (call == MenuCall::Remove) {
     if (!s.initialised) return;
     restoreRows(s, 1, s.savedRows);
     s.saved.clear();
@@ -422,32 +436,22 @@ void PullDownMenu(const console::Array<std::string>& table, const console::Array
     s.open = false;
     return;
   }
-  if (action == pulldown::kDone || (!s.initialised && action != pulldown::kModal)) action = pulldown::kDraw;
-  const bool modal = action == pulldown::kModal;
-
-  if (modal || action == pulldown::kDraw) {
+  const bool modal = call == MenuCall::Modal;
+  if (modal || call == MenuCall::Draw) {
     initialise(s, t, menu, choice);
-    highlight(s, t, choice);
-    if (!modal) action = pulldown::kPoll;
-  } else {
-    if (action == pulldown::kRedraw) {
-      openMenu(s, t, menu, choice, false);
-      action = pulldown::kPoll;
-    } else if (!s.open || menu != s.openMenu) {
-      openMenu(s, t, menu, choice, false);
-    }
-    highlight(s, t, choice);
+  } else if (call == MenuCall::Redraw || !s.open || menu != s.openMenu) {
+    openMenu(s, t, menu, choice, false);
   }
+  highlight(s, t, choice);
+  if (!modal) action = pulldown::kPoll;
 
   for (;;) {
-    // Releasing Alt after Alt and a letter found an item chooses it.
-    if (toolkit::AltKeyDown() != 0) s.altSeen = true;
     key = run.inkey();
+    // Releasing Alt after Alt and a letter found an item chooses it.
     const bool altHeld = toolkit::AltKeyDown() != 0;
-    if (altHeld) s.altSeen = true;
-    if (!altHeld && s.altSeen && s.altFound) {
+    if (!altHeld && s.alt == AltChoice::Armed) {
       key = std::string(1, kEnter);
-      s.altSeen = s.altFound = false;
+      s.alt = AltChoice::None;
     }
 
     if (t.mouse()) mousePass(s, t, menu, choice, key);
@@ -472,7 +476,7 @@ void PullDownMenu(const console::Array<std::string>& table, const console::Array
 
     const bool hasSelectable = s.open && t.firstSelectable(s.openMenu, s.n) != 0;
     if (key.size() == 1) {
-      if (hasSelectable && searchItem(s, t, choice, key[0]) && altHeld) s.altFound = true;
+      if (hasSelectable && searchItem(s, t, choice, key[0]) && altHeld) s.alt = AltChoice::Armed;
     } else if (key.size() == 2 && key[0] == '\0') {
       const auto scan = static_cast<uint8_t>(key[1]);
       if (scan == toolkit::scan::kLeft || scan == toolkit::scan::kRight) {

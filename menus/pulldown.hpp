@@ -10,18 +10,19 @@
 #include <string>
 #include <string_view>
 
+#include "menus/menu_action.hpp"
 #include "platform/console/array.hpp"
 
 namespace menus {
 
-// The action codes of PullDownMenu.
+// The action codes of PullDownMenu (see menu_action.hpp).
 namespace pulldown {
-inline constexpr int16_t kModal = 0;   // returns after Enter or Escape
-inline constexpr int16_t kDraw = 1;    // save the screen, draw, poll once; the action becomes kPoll
-inline constexpr int16_t kRedraw = 2;  // the caller changed item texts: redraw the open menu and poll
-inline constexpr int16_t kPoll = 3;    // poll once
-inline constexpr int16_t kDone = 4;    // set after Enter or Escape in polling use; taken as kDraw
-inline constexpr int16_t kRemove = 5;  // put back the screen and end
+inline constexpr int16_t kModal = action::kModal;    // returns after Enter or Escape
+inline constexpr int16_t kDraw = action::kDraw;      // save the screen, draw, poll once; the action becomes kPoll
+inline constexpr int16_t kRedraw = action::kRedraw;  // the caller changed item texts: redraw the open menu and poll
+inline constexpr int16_t kPoll = action::kPoll;      // poll once
+inline constexpr int16_t kDone = action::kDone;      // set after Enter or Escape in polling use; taken as kDraw
+inline constexpr int16_t kRemove = action::kRemove;  // put back the screen and end
 }  // namespace pulldown
 
 // Shows and runs the menu bar.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <optional>
 #include <vector>
 
+#include "menus/vertmenu_mouse.hpp"
 #include "platform/console/runtime.hpp"
 #include "platform/console/strings.hpp"
 #include "platform/pc/cp437.hpp"
@@ -53,58 +53,30 @@ constexpr char kEscape = 27;
 constexpr char kFirstSearchKey = '!';
 constexpr char kLastSearchKey = 'z';
 
-// Mouse buttons (driver bits) and the buttons' numbers for the press query.
-constexpr int16_t kLeftBit = 1;
-constexpr int16_t kRightBit = 2;
+// The left button's number for the press query.
 constexpr int16_t kLeftButton = 1;
 
-// Times in seconds.
-constexpr double kDoubleClickSeconds = 0.5;
-constexpr double kRepeatSeconds = 0.05;
-constexpr double kFirstRepeatDelay = 0.2;
 constexpr double kSecondsPerDay = 24.0 * 60 * 60;
-// A time before any the timer can report, so that the first press or
-// release is never taken for the second half of a double click.
-constexpr double kLongAgo = -1.0E6;
-
-std::string extendedKey(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 // Everything the menu keeps between calls. One menu at a time, per program.
 struct VerticalMenuState {
   bool drawn = false;
   std::vector<int16_t> saved;  // rows top - 1 .. bottom + 2, columns left .. right + 2
 
-  // Geometry, fixed when the menu is drawn: item rows top .. bottom, the
-  // borders on the rows above and below them, the left border at column
-  // left and the right border (or scroll bar) at column right.
-  int top = 0;
-  int bottom = 0;
-  int left = 0;
-  int right = 0;
+  // Geometry, fixed when the menu is drawn (the scroll offset moves): item
+  // rows top .. bottom, the borders on the rows above and below them, the
+  // left border at column left and the right border (or scroll bar) at
+  // column right.
+  vertical_mouse::Layout box;
   int itemWidth = 0;
-  int n = 0;        // items in the list
-  int visible = 0;  // item rows in the box
-  bool scrolls = false;
-  int first = 0;     // items above the visible part (the scroll offset)
-  int barRow = 0;    // the highlighted row, 0 for none
-  int thumbRow = 0;  // the scroll thumb's row, 0 for none
+  int barRow = 0;         // the highlighted row, 0 for none
+  int16_t barColour = 0;  // the colour it was painted in
+  int thumbRow = 0;       // the scroll thumb's row, 0 for none
   int16_t screenRows = 0;
   int pixelRows = toolkit::kCellPixels;
 
-  // The mouse between passes.
-  int lastRow = 0;
-  int lastColumn = 0;
-  bool inside = false;             // the last left press was inside the box
-  bool pressed = false;            // ... and the button has not been released since
-  bool onBar = false;              // ... on the scroll bar's track
-  bool dragging = false;           // ... on the thumb, which now follows the pointer
-  bool handedBack = false;         // the pending press outside the box was handed back once
-  bool releasedSinceRight = true;  // no button was down since the last right press
-  double lastRight = kLongAgo;
-  double clickTime = kLongAgo;  // the last release over an item
-  int16_t clickChoice = 0;      // the choice at that release
-  double repeatTime = kLongAgo;
-  // The seconds timer starts again from 0 at midnight. The times above
+  vertical_mouse::State mouse;
+  // The seconds timer starts again from 0 at midnight. The mouse's times
   // count on across it, from the last reading and the days it passed.
   float lastTimer = 0;
   double timerDays = 0;
@@ -145,38 +117,33 @@ void paintRow(int row, int from, int to, int16_t colour) {
 
 void freePointer(const VerticalMenuState& s) { toolkit::SetMouseRange(1, 1, s.screenRows, kScreenColumns); }
 
-// The thumb's row for a choice: its place in the list mapped onto the
-// track between the arrows. A track of one row holds the thumb on that
-// row, and a list of fewer than three visible rows has no track.
-int thumbRowFor(const VerticalMenuState& s, int choice) {
-  if (s.visible < 3) return 0;
-  const int trackFirst = s.top + 1;
-  if (s.visible == 3 || s.n < 2) return trackFirst;
-  const float place = static_cast<float>(choice) / static_cast<float>(s.n - 1) * static_cast<float>(s.visible - 3);
-  return std::min(static_cast<int>(std::trunc(place)) + trackFirst, s.bottom - 1);
-}
-
+// Moves the bar (and the thumb) to the choice. Only what moves is
+// painted: a menu polled at rest draws nothing, so it costs no drawing
+// time and a frame presented meanwhile never catches a cell in between.
 void highlight(VerticalMenuState& s, int16_t choice, const Colours& c) {
-  if (s.n == 0) return;
-  const int bar = choice + s.top - s.first - 1;
-  const int barLeft = s.left + 1;
-  const int barRight = s.left + s.itemWidth + 2;
-  if (s.barRow != 0 && s.barRow != bar) paintRow(s.barRow, barLeft, barRight, c.text);
-  paintRow(bar, barLeft, barRight, c.bar);
-  s.barRow = bar;
-  if (!s.scrolls) return;
-  const int thumb = thumbRowFor(s, choice);
+  if (s.box.items == 0) return;
+  const int bar = choice + s.box.top - s.box.first - 1;
+  const int barLeft = s.box.left + 1;
+  const int barRight = s.box.left + s.itemWidth + 2;
+  if (bar != s.barRow || c.bar != s.barColour) {
+    if (s.barRow != 0 && s.barRow != bar) paintRow(s.barRow, barLeft, barRight, c.text);
+    paintRow(bar, barLeft, barRight, c.bar);
+    s.barRow = bar;
+    s.barColour = c.bar;
+  }
+  if (!s.box.scrolls) return;
+  const int thumb = vertical_mouse::thumbRowFor(s.box, choice);
   if (thumb == s.thumbRow) return;
-  if (s.thumbRow != 0) printAt(s.thumbRow, s.right, console::chr(kTrack), c.scroll);
-  if (thumb != 0) printAt(thumb, s.right, console::chr(kThumb), c.scroll);
+  if (s.thumbRow != 0) printAt(s.thumbRow, s.box.right, console::chr(kTrack), c.scroll);
+  if (thumb != 0) printAt(thumb, s.box.right, console::chr(kThumb), c.scroll);
   s.thumbRow = thumb;
 }
 
 // Prints the visible items again, characters only, so the bar stays.
 void redrawItems(const VerticalMenuState& s, const console::Array<std::string>& items) {
-  if (s.n == 0) return;
-  console::rt().locate(s.top, s.left + 2);
-  toolkit::PrintArrayPage(items.from(s.first + 1), static_cast<int16_t>(s.visible), 1,
+  if (s.box.items == 0) return;
+  console::rt().locate(s.box.top, s.box.left + 2);
+  toolkit::PrintArrayPage(items.from(s.box.first + 1), static_cast<int16_t>(s.box.visible), 1,
                           static_cast<int16_t>(s.itemWidth), kKeepAttributes, kActivePage);
 }
 
@@ -184,13 +151,13 @@ void redrawItems(const VerticalMenuState& s, const console::Array<std::string>& 
 // otherwise the choice goes to the top row (or as far up as the end of
 // the list allows). Returns whether it changed.
 bool showChoice(VerticalMenuState& s, int choice) {
-  if (s.n == 0) return false;
-  const int lastFirst = std::max(0, s.n - s.visible);
-  const int before = s.first;
-  if (s.first < 0 || s.first > lastFirst || choice <= s.first || choice > s.first + s.visible) {
-    s.first = std::clamp(choice - 1, 0, lastFirst);
+  if (s.box.items == 0) return false;
+  const int lastFirst = std::max(0, s.box.items - s.box.visible);
+  const int before = s.box.first;
+  if (s.box.first < 0 || s.box.first > lastFirst || choice <= s.box.first || choice > s.box.first + s.box.visible) {
+    s.box.first = std::clamp(choice - 1, 0, lastFirst);
   }
-  return s.first != before;
+  return s.box.first != before;
 }
 
 int lastNonEmpty(const console::Array<std::string>& items) {
@@ -215,38 +182,38 @@ void draw(const console::Array<std::string>& items, int16_t& choice, int16_t ite
   const auto lastUsable = static_cast<int16_t>(rows - 1);
   if (lowestRow == 0 || lowestRow > lastUsable) lowestRow = lastUsable;
 
-  s.top = run.cursorRow() + 1;
-  s.left = run.cursorColumn();
+  s.box.top = run.cursorRow() + 1;
+  s.box.left = run.cursorColumn();
   s.itemWidth = itemWidth;
-  s.n = lastNonEmpty(items);
-  s.bottom = s.top + s.n - 1;
-  s.scrolls = s.bottom >= lowestRow;
-  if (s.scrolls) {
+  s.box.items = lastNonEmpty(items);
+  s.box.bottom = s.box.top + s.box.items - 1;
+  s.box.scrolls = s.box.bottom >= lowestRow;
+  if (s.box.scrolls) {
     // A menu placed too low for even one item row still gets one.
-    s.bottom = std::max(lowestRow - 1, s.top);
+    s.box.bottom = std::max(lowestRow - 1, s.box.top);
   }
-  s.visible = s.bottom - s.top + 1;
-  s.right = s.left + itemWidth + 3;
+  s.box.visible = s.box.bottom - s.box.top + 1;
+  s.box.right = s.box.left + itemWidth + 3;
 
-  const int savedTop = s.top - 1;
-  const int savedBottom = s.bottom + 2;
-  const int savedRight = s.right + 2;
+  const int savedTop = s.box.top - 1;
+  const int savedBottom = s.box.bottom + 2;
+  const int savedRight = s.box.right + 2;
   s.saved.assign(
-      static_cast<size_t>(toolkit::RegionCells(static_cast<int16_t>(savedTop), static_cast<int16_t>(s.left),
+      static_cast<size_t>(toolkit::RegionCells(static_cast<int16_t>(savedTop), static_cast<int16_t>(s.box.left),
                                                static_cast<int16_t>(savedBottom), static_cast<int16_t>(savedRight))),
       0);
-  toolkit::SaveRegion(static_cast<int16_t>(savedTop), static_cast<int16_t>(s.left), static_cast<int16_t>(savedBottom),
-                      static_cast<int16_t>(savedRight), s.saved);
+  toolkit::SaveRegion(static_cast<int16_t>(savedTop), static_cast<int16_t>(s.box.left),
+                      static_cast<int16_t>(savedBottom), static_cast<int16_t>(savedRight), s.saved);
   s.drawn = true;
 
-  if (choice < 1 || choice > s.n) {
+  if (choice < 1 || choice > s.box.items) {
     choice = 1;
-    s.first = 0;
+    s.box.first = 0;
   }
-  if (choice > s.visible && s.first == 0) {
-    s.first = std::min(choice - 1, s.n - s.visible);
-  } else if (choice <= s.visible) {
-    s.first = 0;
+  if (choice > s.box.visible && s.box.first == 0) {
+    s.box.first = std::min(choice - 1, s.box.items - s.box.visible);
+  } else if (choice <= s.box.visible) {
+    s.box.first = 0;
   }
   // An offset kept from an earlier display may not suit this list or
   // this choice; the bar must land inside the box.
@@ -254,31 +221,31 @@ void draw(const console::Array<std::string>& items, int16_t& choice, int16_t ite
 
   run.locate(std::nullopt, std::nullopt, false);
   const std::string border = console::repeat(itemWidth + 2, kHorizontal);
-  printAt(savedTop, s.left, console::chr(kTopLeft) + border + console::chr(kTopRight), c.frame);
+  printAt(savedTop, s.box.left, console::chr(kTopLeft) + border + console::chr(kTopRight), c.frame);
   const std::string lead = console::chr(kVertical) + " ";
-  for (int y = s.top; y <= s.bottom && s.n > 0; ++y) {
-    const int i = y - s.top + 1 + s.first;
-    printAt(y, s.left, lead, c.frame);
+  for (int y = s.box.top; y <= s.box.bottom && s.box.items > 0; ++y) {
+    const int i = y - s.box.top + 1 + s.box.first;
+    printAt(y, s.box.left, lead, c.frame);
     // The item is cut to the width shown and followed by one blank, the
     // same characters a redraw of the items leaves in those columns.
     std::string text = console::left(items(i), itemWidth);
     text.resize(static_cast<size_t>(itemWidth) + 1, ' ');
-    printAt(y, s.left + 2, text, c.text);
-    if (!s.scrolls) {
-      printAt(y, s.right, console::chr(kVertical), c.frame);
-    } else if (y == s.top) {
-      printAt(y, s.right, console::chr(kUpArrow), c.scroll);
-    } else if (y == s.bottom) {
-      printAt(y, s.right, console::chr(kDownArrow), c.scroll);
+    printAt(y, s.box.left + 2, text, c.text);
+    if (!s.box.scrolls) {
+      printAt(y, s.box.right, console::chr(kVertical), c.frame);
+    } else if (y == s.box.top) {
+      printAt(y, s.box.right, console::chr(kUpArrow), c.scroll);
+    } else if (y == s.box.bottom) {
+      printAt(y, s.box.right, console::chr(kDownArrow), c.scroll);
     } else {
-      printAt(y, s.right, console::chr(kTrack), c.scroll);
+      printAt(y, s.box.right, console::chr(kTrack), c.scroll);
     }
   }
-  printAt(s.bottom + 1, s.left, console::chr(kBottomLeft) + border + console::chr(kBottomRight), c.frame);
+  printAt(s.box.bottom + 1, s.box.left, console::chr(kBottomLeft) + border + console::chr(kBottomRight), c.frame);
 
-  toolkit::PaintRegion(static_cast<int16_t>(s.top), static_cast<int16_t>(s.right + 1),
-                       static_cast<int16_t>(s.bottom + 1), static_cast<int16_t>(savedRight), kShadowAttribute);
-  toolkit::PaintRegion(static_cast<int16_t>(savedBottom), static_cast<int16_t>(s.left + 2),
+  toolkit::PaintRegion(static_cast<int16_t>(s.box.top), static_cast<int16_t>(s.box.right + 1),
+                       static_cast<int16_t>(s.box.bottom + 1), static_cast<int16_t>(savedRight), kShadowAttribute);
+  toolkit::PaintRegion(static_cast<int16_t>(savedBottom), static_cast<int16_t>(s.box.left + 2),
                        static_cast<int16_t>(savedBottom), static_cast<int16_t>(savedRight), kShadowAttribute);
 
   s.barRow = 0;
@@ -288,8 +255,8 @@ void draw(const console::Array<std::string>& items, int16_t& choice, int16_t ite
 
 void removeBox(VerticalMenuState& s) {
   if (!s.drawn) return;
-  toolkit::RestoreRegion(static_cast<int16_t>(s.top - 1), static_cast<int16_t>(s.left),
-                         static_cast<int16_t>(s.bottom + 2), static_cast<int16_t>(s.right + 2), s.saved);
+  toolkit::RestoreRegion(static_cast<int16_t>(s.box.top - 1), static_cast<int16_t>(s.box.left),
+                         static_cast<int16_t>(s.box.bottom + 2), static_cast<int16_t>(s.box.right + 2), s.saved);
   s.saved.clear();
   s.drawn = false;
 }
@@ -316,145 +283,27 @@ void restoreDriverState(const VerticalMenuState& s) {
   toolkit::MouseCall(ax, bx, cx, dx, s.driverBuffer.segment);
 }
 
-// A held button on an arrow or beyond the list's ends repeats its key:
-// the first time about a quarter second after the press, then about
-// twenty times a second.
-void autoRepeat(VerticalMenuState& s, int16_t& choice, std::string& key, uint8_t scan, bool onArrow, bool newPress,
-                double now) {
-  if (now <= s.repeatTime + kRepeatSeconds) return;
-  if (onArrow) {
-    // The bar first goes next to the end it moves to, so the list
-    // scrolls at once.
-    if (scan == toolkit::scan::kUp && choice > s.first + 1) choice = static_cast<int16_t>(s.first + 2);
-    if (scan == toolkit::scan::kDown && choice < s.first + s.visible - 1) {
-      choice = static_cast<int16_t>(s.first + s.visible - 1);
-    }
-    choice = static_cast<int16_t>(std::clamp<int>(choice, s.first + 1, s.first + s.visible));
+// Does what a pass of the mouse asks for.
+void apply(VerticalMenuState& s, const console::Array<std::string>& items, int16_t& choice, std::string& key,
+           const Colours& c, const vertical_mouse::Effects& e) {
+  const vertical_mouse::Layout& box = s.box;
+  if (e.handBack) restoreDriverState(s);
+  if (e.confineToBox) {
+    toolkit::SetMouseRange(static_cast<int16_t>(box.top - 1), static_cast<int16_t>(box.left + 1),
+                           static_cast<int16_t>(box.bottom + 1), static_cast<int16_t>(box.insideRight()));
   }
-  key = extendedKey(scan);
-  s.repeatTime = now + (newPress ? kFirstRepeatDelay : 0.0F);
-}
-
-void dragThumb(VerticalMenuState& s, const console::Array<std::string>& items, int16_t& choice, int row,
-               const Colours& c) {
-  if (s.visible < 4) return;  // a track of one row has nowhere to drag to
-  const int r = std::clamp(row, s.top + 1, s.bottom - 1);
-  const float place =
-      static_cast<float>(r - s.top - 1) / static_cast<float>(s.visible - 3) * static_cast<float>(s.n - 1);
-  choice = static_cast<int16_t>(static_cast<int>(std::trunc(place)) + 1);
-  s.first = std::min(choice - 1, s.n - s.visible);
-  redrawItems(s, items);
-  highlight(s, choice, c);
-}
-
-// What one pass read from the mouse driver.
-struct MouseReading {
-  int row;
-  int column;
-  int16_t buttons;  // the buttons down at the last query
-  bool newPress;    // the left button was pressed since the last pass
-  bool rightPress;  // the right button went down since the last pass
-  double now;
-};
-
-// Acts on one reading. It may set key (to a key that a mouse action
-// stands for) and move the choice. It returns early after putting an
-// outside press back for the caller, and after a new right press, as the
-// key handling comes next either way.
-void actOnMouse(VerticalMenuState& s, const console::Array<std::string>& items, int16_t& choice, std::string& key,
-                const Colours& c, const MouseReading& m) {
-  const int row = m.row;
-  const int column = m.column;
-  const bool leftDown = (m.buttons & kLeftBit) != 0;
-
-  if (m.newPress) {
-    const int rightLimit = s.scrolls ? s.right : s.right - 1;
-    s.inside = row >= s.top - 1 && row <= s.bottom + 1 && column >= s.left + 1 && column <= rightLimit;
-    if (s.inside) {
-      toolkit::SetMouseRange(static_cast<int16_t>(s.top - 1), static_cast<int16_t>(s.left + 1),
-                             static_cast<int16_t>(s.bottom + 1), static_cast<int16_t>(rightLimit));
-    }
+  if (e.confineToTrack) {
+    toolkit::SetMouseRange(static_cast<int16_t>(box.top + 1), static_cast<int16_t>(box.right),
+                           static_cast<int16_t>(box.bottom - 1), static_cast<int16_t>(box.right));
   }
-  // The right button pressed twice within half a second is Escape.
-  if (m.rightPress) {
-    const double previous = s.lastRight;
-    s.lastRight = m.now;
-    if (m.now - previous < kDoubleClickSeconds) key = std::string(1, kEscape);
-    return;
+  if (e.first) {
+    s.box.first = *e.first;
+    redrawItems(s, items);
   }
-
-  if (m.newPress && !s.inside) {
-    // Left pending for the caller once; the next pass that still finds it
-    // drops it.
-    if (!s.handedBack) {
-      restoreDriverState(s);
-      s.handedBack = true;
-    } else {
-      s.handedBack = false;
-    }
-    return;
-  }
-  // No press is pending any more (the caller took it, or it was dropped):
-  // the next outside press is handed back again.
-  if (!m.newPress) s.handedBack = false;
-  if (!s.inside) return;
-
-  if (m.newPress) s.pressed = true;
-  if (m.newPress && s.scrolls && column == s.right && row > s.top && row < s.bottom) {
-    s.onBar = true;
-    if (row == s.thumbRow) {
-      s.dragging = true;
-      toolkit::SetMouseRange(static_cast<int16_t>(s.top + 1), static_cast<int16_t>(s.right),
-                             static_cast<int16_t>(s.bottom - 1), static_cast<int16_t>(s.right));
-    }
-  }
-  const bool moved = row != s.lastRow || column != s.lastColumn;
-
-  // A move and the release after it may both come between two looks at
-  // the mouse: the move is taken first, as it was made with the button
-  // held.
-  if (s.onBar) {
-    if (s.dragging && row != s.lastRow) dragThumb(s, items, choice, row, c);
-    if (!leftDown) {
-      if (row > s.thumbRow) {
-        key = extendedKey(toolkit::scan::kPgDn);
-      } else if (row < s.thumbRow) {
-        key = extendedKey(toolkit::scan::kPgUp);
-      }
-      s.onBar = s.dragging = s.pressed = false;
-      freePointer(s);
-    }
-    return;
-  }
-
-  if (leftDown && s.scrolls && column == s.right && (row == s.top || row == s.bottom)) {
-    autoRepeat(s, choice, key, row == s.top ? toolkit::scan::kUp : toolkit::scan::kDown, true, m.newPress, m.now);
-  } else if (m.buttons == kLeftBit && s.scrolls && (row < s.top || row > s.bottom)) {
-    autoRepeat(s, choice, key, row < s.top ? toolkit::scan::kUp : toolkit::scan::kDown, false, m.newPress, m.now);
-  } else if (row >= s.top && row <= s.bottom && s.pressed && (moved || m.newPress) && s.n > 0) {
-    // The button is held (or was, until a release seen together with this
-    // move or press): the item under the pointer is highlighted.
-    choice = static_cast<int16_t>(std::min(row - s.top + s.first + 1, s.n));
-    highlight(s, choice, c);
-  }
-
-  if (!leftDown && s.pressed) {
-    const bool overItem = row >= s.top && row <= s.bottom && column >= s.left + 1 && column <= s.right - 1;
-    if (overItem) {
-      if (m.now - s.clickTime < kDoubleClickSeconds) {
-        key = std::string(1, kEnter);
-        choice = s.clickChoice;
-        s.clickTime = kLongAgo;  // a third click starts a new double click
-      } else {
-        s.clickTime = m.now;
-        s.clickChoice = choice;
-      }
-    }
-    // Released anywhere, the pointer is free again: it is not left
-    // confined to the box after a release on a border or an arrow.
-    s.pressed = false;
-    freePointer(s);
-  }
+  if (e.highlight) highlight(s, *e.highlight, c);
+  if (e.choice) choice = *e.choice;
+  if (!e.key.empty()) key = e.key;
+  if (e.freePointer) freePointer(s);
 }
 
 // The run-time's seconds timer, which starts again from 0 at midnight, as
@@ -473,34 +322,22 @@ void mousePass(const console::Array<std::string>& items, int16_t& choice, std::s
   saveDriverState(s);
   int16_t status = 0, count = 0, x = 0, y = 0;
   toolkit::GetMousePresses(kLeftButton, status, count, x, y);
+  vertical_mouse::Reading r;
+  r.pressButtons = status;
+  r.newPress = count > 0;
   // The time of this look at the mouse is taken right after the press
   // query: a frontend on a virtual clock may move the clock on to its next
   // event during the state query that follows, and a release seen now
   // must not be dated by that later event.
-  const double now = menuTime(s);
-  // A right press is new when no button was seen down since the last one.
-  // That is kept as a flag rather than as a time, as two presses within
-  // one timer tick would otherwise look like one long press; and both
-  // queries are looked at in turn, as a release and the next press may
-  // each show in only one of them.
-  bool rightPress = false;
-  auto look = [&](int16_t down) {
-    if ((down & kRightBit) != 0 && s.releasedSinceRight) {
-      s.releasedSinceRight = false;
-      rightPress = true;
-    }
-    if (down == 0) s.releasedSinceRight = true;
-  };
-  look(status);
-  int16_t buttons = status;
+  r.now = menuTime(s);
   if (count == 0) {
+    int16_t buttons = 0;
     toolkit::GetMouseState(x, y, buttons);
-    look(buttons);
+    r.stateButtons = buttons;
   }
-  const MouseReading m{y / s.pixelRows + 1, x / kColumnPixels + 1, buttons, count > 0, rightPress, now};
-  actOnMouse(s, items, choice, key, c, m);
-  s.lastRow = m.row;
-  s.lastColumn = m.column;
+  r.row = y / s.pixelRows + 1;
+  r.column = x / kColumnPixels + 1;
+  apply(s, items, choice, key, c, vertical_mouse::step(s.mouse, s.box, choice, r));
 }
 
 // --- the keys ------------------------------------------------------------------
@@ -515,7 +352,7 @@ void searchItem(VerticalMenuState& s, const console::Array<std::string>& items, 
     return !text.empty() && (text[0] == upper || text[0] == lower);
   };
   int found = 0;
-  for (int i = choice + 1; i <= s.n && found == 0; ++i) {
+  for (int i = choice + 1; i <= s.box.items && found == 0; ++i) {
     if (matches(i)) found = i;
   }
   if (found == 0 && choice > 1) {
@@ -525,59 +362,60 @@ void searchItem(VerticalMenuState& s, const console::Array<std::string>& items, 
   }
   if (found == 0) return;
   choice = static_cast<int16_t>(found);
-  const int before = s.first;
-  if (choice > s.first + s.visible) {
-    s.first = choice - s.visible;
-  } else if (choice <= s.first) {
-    s.first = choice - 1;
+  const int before = s.box.first;
+  if (choice > s.box.first + s.box.visible) {
+    s.box.first = choice - s.box.visible;
+  } else if (choice <= s.box.first) {
+    s.box.first = choice - 1;
   }
-  redraw = s.first != before;
+  redraw = s.box.first != before;
 }
 
 void navigate(VerticalMenuState& s, int16_t& choice, uint8_t scan, bool& redraw) {
   switch (scan) {
     case toolkit::scan::kUp:
       if (choice > 1) {
-        if (choice == s.first + 1) {
-          --s.first;
+        if (choice == s.box.first + 1) {
+          --s.box.first;
           redraw = true;
         }
         --choice;
-      } else if (!s.scrolls) {
-        choice = static_cast<int16_t>(s.n);
+      } else if (!s.box.scrolls) {
+        choice = static_cast<int16_t>(s.box.items);
       }
       break;
     case toolkit::scan::kDown:
-      if (choice < s.n) {
-        if (choice == s.first + s.visible) {
-          ++s.first;
+      if (choice < s.box.items) {
+        if (choice == s.box.first + s.box.visible) {
+          ++s.box.first;
           redraw = true;
         }
         ++choice;
-      } else if (!s.scrolls) {
+      } else if (!s.box.scrolls) {
         choice = 1;
       }
       break;
     case toolkit::scan::kPgUp:
-      if (s.first > 0) {
-        s.first = std::max(0, s.first - s.visible);
-        choice = static_cast<int16_t>(s.barRow - s.top + s.first + 1);
+      if (s.box.first > 0) {
+        s.box.first = std::max(0, s.box.first - s.box.visible);
+        choice = static_cast<int16_t>(s.barRow - s.box.top + s.box.first + 1);
         redraw = true;
       }
       break;
     case toolkit::scan::kPgDn:
-      s.first = s.first + 2 * s.visible < s.n ? s.first + s.visible : s.n - s.visible;
-      choice = static_cast<int16_t>(s.barRow - s.top + s.first + 1);
+      s.box.first =
+          s.box.first + 2 * s.box.visible < s.box.items ? s.box.first + s.box.visible : s.box.items - s.box.visible;
+      choice = static_cast<int16_t>(s.barRow - s.box.top + s.box.first + 1);
       redraw = true;
       break;
     case toolkit::scan::kHome:
       choice = 1;
-      s.first = 0;
+      s.box.first = 0;
       redraw = true;
       break;
     case toolkit::scan::kEnd:
-      choice = static_cast<int16_t>(s.n);
-      s.first = s.n - s.visible;
+      choice = static_cast<int16_t>(s.box.items);
+      s.box.first = s.box.items - s.box.visible;
       redraw = true;
       break;
     default: break;  // other extended keys change nothing
@@ -590,20 +428,20 @@ void VerticalMenu(const console::Array<std::string>& items, int16_t& choice, int
                   std::string& key, int16_t& action, const console::Array<int16_t>& colours) {
   VerticalMenuState& s = state();
   console::Runtime& run = console::rt();
-  if (action == vertical::kRemove) {
+  const MenuCall call = menuCall(action, s.drawn);
+  if (call == MenuCall::Remove) {
     removeBox(s);
     return;
   }
   const Colours c = coloursFrom(colours);
-  if (action == vertical::kDone || (!s.drawn && action != vertical::kModal)) action = vertical::kDraw;
-  const bool modal = action == vertical::kModal;
-  if (modal || action == vertical::kDraw) {
+  const bool modal = call == MenuCall::Modal;
+  if (modal || call == MenuCall::Draw) {
     draw(items, choice, itemWidth, lowestRow, c);
   } else {
-    if (choice < 1 || choice > s.n) choice = 1;
+    if (choice < 1 || choice > s.box.items) choice = 1;
     // The caller may have moved the choice between calls.
     const bool scrolled = showChoice(s, choice);
-    if (action == vertical::kRedraw || scrolled) redrawItems(s, items);
+    if (call == MenuCall::Redraw || scrolled) redrawItems(s, items);
     highlight(s, choice, c);
   }
   if (!modal) action = vertical::kPoll;
@@ -625,7 +463,7 @@ void VerticalMenu(const console::Array<std::string>& items, int16_t& choice, int
       run.locate(std::nullopt, std::nullopt, true);
       return;
     }
-    if (s.n > 0) {
+    if (s.box.items > 0) {
       bool redraw = false;
       if (key.size() == 1 && key[0] >= kFirstSearchKey && key[0] <= kLastSearchKey) {
         searchItem(s, items, choice, key[0], redraw);

@@ -9,18 +9,19 @@
 #include <cstdint>
 #include <string>
 
+#include "menus/menu_action.hpp"
 #include "platform/console/array.hpp"
 
 namespace menus {
 
-// The action codes of VerticalMenu.
+// The action codes of VerticalMenu (see menu_action.hpp).
 namespace vertical {
-inline constexpr int16_t kModal = 0;   // draw, keep control until Enter or Escape, remove, return
-inline constexpr int16_t kDraw = 1;    // draw and poll once; the action becomes kPoll
-inline constexpr int16_t kRedraw = 2;  // the caller changed the item texts: redraw them and poll
-inline constexpr int16_t kPoll = 3;    // poll once
-inline constexpr int16_t kDone = 4;    // set by the menu after Enter or Escape in polling use
-inline constexpr int16_t kRemove = 5;  // remove the box and put back the screen under it
+inline constexpr int16_t kModal = action::kModal;    // draw, keep control until Enter or Escape, remove, return
+inline constexpr int16_t kDraw = action::kDraw;      // draw and poll once; the action becomes kPoll
+inline constexpr int16_t kRedraw = action::kRedraw;  // the caller changed the item texts: redraw them and poll
+inline constexpr int16_t kPoll = action::kPoll;      // poll once
+inline constexpr int16_t kDone = action::kDone;      // set by the menu after Enter or Escape in polling use
+inline constexpr int16_t kRemove = action::kRemove;  // remove the box and put back the screen under it
 }  // namespace vertical
 
 // Shows and runs the menu of items(1) .. items(N), N being the last

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   return launcher::run(argc, argv, info, [&](launcher::Context& ctx) {
     console::RuntimeOptions options{info.module, ctx.commandLine};
     if (ctx.stringSpace) options.stringSpace = *ctx.stringSpace;
+    options.commandName = info.name;
     console::Runtime rt(ctx.machine, options);
     showkit::RunShowkit();
     rt.end();

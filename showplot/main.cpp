@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   return launcher::run(argc, argv, info, [&](launcher::Context& ctx) {
     console::RuntimeOptions options{info.module, ctx.commandLine};
     if (ctx.stringSpace) options.stringSpace = *ctx.stringSpace;
+    options.commandName = info.name;
     console::Runtime runtime(ctx.machine, options);
     showplot::RunShowPlot();
   });

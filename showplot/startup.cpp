@@ -144,6 +144,16 @@ void setOptionDefaults(ChartBlock& b) {
   run.end();
 }
 
+// Whether the font in `slot` has a stroke to draw (a glyph is a string of
+// point pairs). A font file whose header gives a record too short for any
+// loads every glyph empty, and every chart would be without text.
+bool hasStrokes(const ChartBlock& b, int16_t slot) {
+  for (int32_t k = 1; k <= kFontTableLast; ++k) {
+    if (b.FontTable(k, slot).size() >= 2) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string fontNameFor(int16_t videoMode) {
@@ -177,7 +187,13 @@ void StartUp() {
   setOptionDefaults(b);
   SetCharSize(kStartCharSize);
   b[CurrentFont] = kFirstFont;
-  LoadFont(fontNameFor(b[VideoMode]));
+  const std::string font = fontNameFor(b[VideoMode]);
+  LoadFont(font);
+  // The loader takes such a font as it is; the program says what the user
+  // would otherwise only see as charts without text.
+  if (!hasStrokes(b, b[CurrentFont])) {
+    console::rt().warn("the font file " + font + kFontExtension + " has no strokes: the screens will show no text");
+  }
   buildTiles(b);
 
   console::Runtime& run = console::rt();

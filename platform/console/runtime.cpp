@@ -47,6 +47,15 @@ Runtime::~Runtime() {
   setModuleName(previousModule_);
 }
 
+void Runtime::warn(std::string_view text) const {
+  std::string command = options_.commandName;
+  if (command.empty()) {
+    for (const char c : options_.programName)
+      command.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  std::fprintf(stderr, "%s: warning: %.*s\n", command.c_str(), static_cast<int>(text.size()), text.data());
+}
+
 // --- screen ----------------------------------------------------------------
 
 int Runtime::rows() { return machine_.textRows(); }
@@ -322,8 +331,19 @@ std::filesystem::path Runtime::requireFile(std::string_view dosName) {
     raise(Error::DiskNotReady, dosName);
   }
   auto path = resolveFile(dosName);
-  if (!path) raise(Error::FileNotFound, dosName);
-  return *path;
+  if (path) return *path;
+  // Something else in the file's place, or a folder that cannot be
+  // looked into, is said as what it is.
+  using Kind = pc::Dos::Absence::Kind;
+  const pc::Dos::Absence why = machine_.dos().whyAbsent(dosName);
+  const std::string name(dosName);
+  switch (why.kind) {
+    case Kind::Directory: raise(Error::PathFileAccessError, name + " is a directory");
+    case Kind::NotAFile: raise(Error::PathFileAccessError, name + " is " + why.what + ", not a file");
+    case Kind::UnreadableFolder: raise(Error::PathFileAccessError, name + ": cannot read " + why.what);
+    case Kind::Missing: break;
+  }
+  raise(Error::FileNotFound, dosName);
 }
 
 size_t Runtime::bload(std::string_view dosName, std::span<uint8_t> destination) {

@@ -26,6 +26,10 @@ struct RuntimeOptions {
   std::string programName = "PROGRAM";  // the module named in error messages
   std::string commandLine;              // the program's arguments, platform options removed
   int32_t stringSpace = 40'000;         // bytes of string space at start
+  // The command ("showplot") that starts the program's lines on standard
+  // error, as every other message of the program does; empty: the module
+  // name in lower case.
+  std::string commandName = {};
 };
 
 class Runtime {
@@ -36,6 +40,10 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   pc::Machine& machine() { return machine_; }
+
+  // A warning for the user on standard error: "showplot: warning: TEXT".
+  // The program goes on.
+  void warn(std::string_view text) const;
 
   // State that a library keeps for the running program (one instance of T
   // per program), created on first use.

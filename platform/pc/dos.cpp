@@ -125,18 +125,42 @@ std::optional<Dos::Parsed> Dos::parse(std::string_view spec) {
   return out;
 }
 
-std::vector<fs::path> Dos::directoriesFor(const std::vector<std::string>& dirs) const {
+std::vector<fs::path> Dos::folders() const {
   std::vector<fs::path> roots{config_.currentDir};
   if (config_.dataDir) roots.push_back(*config_.dataDir);
+  return roots;
+}
+
+std::vector<fs::path> Dos::realFolders() const {
+  std::vector<fs::path> real;
+  for (const fs::path& dir : folders()) {
+    std::error_code ec;
+    fs::path p = fs::canonical(dir, ec);
+    if (!ec) real.push_back(std::move(p));
+  }
+  return real;
+}
+
+bool Dos::insideView(const fs::path& host, const std::vector<fs::path>& real) {
+  std::error_code ec;
+  const fs::path p = fs::canonical(host, ec);
+  if (ec) return false;
+  return std::any_of(real.begin(), real.end(), [&](const fs::path& root) {
+    return std::mismatch(root.begin(), root.end(), p.begin(), p.end()).first == root.end();
+  });
+}
+
+std::vector<fs::path> Dos::directoriesFor(const std::vector<std::string>& dirs,
+                                          const std::vector<fs::path>& real) const {
   std::vector<fs::path> found;
-  for (fs::path dir : roots) {
+  for (fs::path dir : folders()) {
     bool ok = true;
     for (const auto& want : dirs) {
       std::error_code ec;
       bool step = false;
       for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (upper(name) == want && it->is_directory(ec)) {
+        if (upper(name) == want && it->is_directory(ec) && insideView(it->path(), real)) {
           dir = it->path();
           step = true;
           break;
@@ -165,7 +189,8 @@ std::vector<DosEntry> Dos::find(std::string_view spec, uint8_t attributes, bool*
   std::vector<DosEntry> out;
   const bool volumeOnly = attributes == dos_attr::kVolume;
   if (volumeOnly) return out;  // the view has no volume label
-  for (const fs::path& dir : directoriesFor(parsed->dirs)) {
+  const std::vector<fs::path> real = realFolders();
+  for (const fs::path& dir : directoriesFor(parsed->dirs, real)) {
     std::error_code ec;
     std::vector<DosEntry> here;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -186,6 +211,7 @@ std::vector<DosEntry> Dos::find(std::string_view spec, uint8_t attributes, bool*
       }
       if ((e.attributes & kSearchable & ~attributes) != 0) continue;
       if (!matches(pattern, e.name)) continue;
+      if (!insideView(e.hostPath, real)) continue;
       // The current directory hides the data folder's file of the same name.
       const bool shadowed = std::any_of(out.begin(), out.end(), [&](const DosEntry& o) { return o.name == e.name; });
       if (!shadowed) here.push_back(std::move(e));
@@ -206,6 +232,41 @@ std::optional<fs::path> Dos::resolve(std::string_view name) const {
     if (!(e.attributes & dos_attr::kDirectory)) return e.hostPath;
   }
   return std::nullopt;
+}
+
+Dos::Absence Dos::whyAbsent(std::string_view name) const {
+  Absence absence;
+  const auto parsed = parse(name);
+  if (!parsed || parsed->drive != 'C' || !isValidShortName(parsed->pattern)) return absence;
+  const std::vector<fs::path> all = folders();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i].empty()) continue;  // no folder: nothing to read
+    std::error_code ec;
+    fs::directory_iterator probe(all[i], ec);
+    if (ec && absence.kind == Absence::Kind::Missing) {
+      absence.kind = Absence::Kind::UnreadableFolder;
+      absence.what = (i == 0 ? "the current directory " : "the data folder ") + all[i].string() + ": " + ec.message();
+    }
+  }
+  const std::string wanted = upper(parsed->pattern);
+  const std::vector<fs::path> real = realFolders();
+  for (const fs::path& dir : directoriesFor(parsed->dirs, real)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (upper(it->path().filename().string()) != wanted || !insideView(it->path(), real)) continue;
+      std::error_code ec2;
+      const fs::file_type type = it->status(ec2).type();
+      if (type == fs::file_type::directory) return {Absence::Kind::Directory, {}};
+      switch (type) {
+        case fs::file_type::fifo: return {Absence::Kind::NotAFile, "a FIFO"};
+        case fs::file_type::socket: return {Absence::Kind::NotAFile, "a socket"};
+        case fs::file_type::block:
+        case fs::file_type::character: return {Absence::Kind::NotAFile, "a device"};
+        default: break;
+      }
+    }
+  }
+  return absence;
 }
 
 void Dos::writeEntry(Memory& memory, const DosEntry& e) const {
@@ -247,8 +308,9 @@ void Dos::findFirst(Registers& r, Memory& memory) {
   if (entries.empty()) {
     r.carry = true;
     const auto parsed = parse(spec);
-    r.ax.x = (parsed && !parsed->dirs.empty() && directoriesFor(parsed->dirs).empty()) ? dos_error::kPathNotFound
-                                                                                       : dos_error::kNoMoreFiles;
+    r.ax.x = (parsed && !parsed->dirs.empty() && directoriesFor(parsed->dirs, realFolders()).empty())
+                 ? dos_error::kPathNotFound
+                 : dos_error::kNoMoreFiles;
     return;
   }
   writeEntry(memory, entries.front());

@@ -1,7 +1,9 @@
 // DOS as the programs see it: drive C: is a read-only view of the current
 // directory and, behind it, the data folder. Names match without regard to
-// case, as on DOS; only names that fit the 8.3 form are visible. Every
-// other drive is not ready.
+// case, as on DOS; only names that fit the 8.3 form are visible, and only
+// files and folders that really lie inside those two folders (a symbolic
+// link that leads out of them is not there). Every other drive is not
+// ready.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +93,17 @@ class Dos {
   // does not exist in the view or is a directory.
   std::optional<std::filesystem::path> resolve(std::string_view name) const;
 
+  // Why a DOS file name gives no file to open (resolve found none), for
+  // messages: a folder of that name, something of that name that is not a
+  // file (a FIFO, a socket, a device), a folder of the view that cannot be
+  // read, or nothing at all. Opens nothing but the view's folders.
+  struct Absence {
+    enum class Kind : uint8_t { Missing, Directory, NotAFile, UnreadableFolder };
+    Kind kind = Kind::Missing;
+    std::string what;  // NotAFile: "a FIFO"; UnreadableFolder: "the data folder /x: Permission denied"
+  };
+  Absence whyAbsent(std::string_view name) const;
+
   uint16_t version() const { return static_cast<uint16_t>(config_.versionMajor | (config_.versionMinor << 8)); }
   const DosConfig& config() const { return config_; }
   FarPtr transferAddress() const { return dta_; }
@@ -108,7 +121,16 @@ class Dos {
     std::string pattern;
   };
   static std::optional<Parsed> parse(std::string_view spec);
-  std::vector<std::filesystem::path> directoriesFor(const std::vector<std::string>& dirs) const;
+  // The view's folders: the current directory, then the data folder.
+  std::vector<std::filesystem::path> folders() const;
+  // The same where they really are, symbolic links resolved (a folder that
+  // is not there is left out).
+  std::vector<std::filesystem::path> realFolders() const;
+  // Whether a host path really lies inside one of `real`: a symbolic link
+  // that leads out of the view leads nowhere.
+  static bool insideView(const std::filesystem::path& host, const std::vector<std::filesystem::path>& real);
+  std::vector<std::filesystem::path> directoriesFor(const std::vector<std::string>& dirs,
+                                                    const std::vector<std::filesystem::path>& real) const;
   void findFirst(Registers& r, Memory& memory);
   void findNext(Registers& r, Memory& memory);
   void writeEntry(Memory& memory, const DosEntry& e) const;

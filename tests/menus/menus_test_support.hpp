@@ -23,6 +23,7 @@
 #include "platform/console/runtime.hpp"
 #include "platform/frontends/headless/headless_host.hpp"
 #include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/terminal/frame_encoder.hpp"
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
@@ -59,20 +60,62 @@ class StepHost : public pc::NullHost {
   std::deque<Step> steps;
 };
 
+// A host that watches a menu at rest: every poll moves the clock 10 ms, and
+// once watch() is called the active page is compared with the screen at
+// that moment at every poll and every time drawing costs time (with pacing
+// on, the first drawing call after a poll always tells the host, as 10 ms
+// have passed since it last heard). So a cell changed and put back within
+// one call is seen, and so is drawing that changes no cell.
+class WatchHost : public pc::NullHost {
+ public:
+  static constexpr uint64_t kPollMicros = 10'000;
+
+  void inputPoll(pc::Machine& machine, pc::PollKind) override {
+    machine.clock().advance(kPollMicros);
+    look(machine);
+  }
+  void timePassed(pc::Machine& machine) override {
+    if (watching_) ++drawingNotices;
+    look(machine);
+  }
+  void watch(pc::Machine& machine) {
+    rest_ = page(machine);
+    watching_ = true;
+    drawingNotices = 0;
+    changedLooks = 0;
+  }
+
+  int drawingNotices = 0;  // times drawing cost time since watch()
+  int changedLooks = 0;    // looks that found a cell unlike the screen at rest
+
+ private:
+  static std::vector<uint8_t> page(pc::Machine& machine) {
+    const pc::TextView v = machine.textView();
+    return {v.cells.begin(), v.cells.end()};
+  }
+  void look(pc::Machine& machine) {
+    if (watching_ && page(machine) != rest_) ++changedLooks;
+  }
+
+  bool watching_ = false;
+  std::vector<uint8_t> rest_;
+};
+
 // One machine (VGA unless told otherwise, no pacing) with a run-time. The
 // mouse driver is found (InitMouse) unless the machine has none.
 class Rig {
  public:
   // Driven by a key script through the headless frontend, from noon or
   // from the time of day given.
+  // `speed` is the pacing factor (0: drawing costs no time).
   explicit Rig(std::string_view script, pc::AdapterKind adapter = pc::AdapterKind::Vga, bool mouse = true,
-               uint64_t startMicros = kNoon)
-      : host_(makeHeadless(script)), machine(config(adapter, mouse, startMicros), *host_), runtime(machine, {}) {
+               uint64_t startMicros = kNoon, double speed = 0)
+      : host_(makeHeadless(script)), machine(config(adapter, mouse, startMicros, speed), *host_), runtime(machine, {}) {
     findMouse();
   }
-  // Driven by steps.
-  explicit Rig(std::unique_ptr<StepHost> host, pc::AdapterKind adapter = pc::AdapterKind::Vga)
-      : host_(std::move(host)), machine(config(adapter, true, kNoon), *host_), runtime(machine, {}) {
+  // Driven by another host (steps, or one that watches the screen).
+  explicit Rig(std::unique_ptr<pc::Host> host, pc::AdapterKind adapter = pc::AdapterKind::Vga, double speed = 0)
+      : host_(std::move(host)), machine(config(adapter, true, kNoon, speed), *host_), runtime(machine, {}) {
     findMouse();
   }
 
@@ -109,14 +152,17 @@ class Rig {
   void setCursor(int row, int column) { runtime.locate(row, column); }
   bool cursorShown() { return machine.runtimeCursor(); }
 
- private:
   static constexpr uint64_t kNoon = 12ULL * 3600 * pc::kMicrosPerSecond;
-  static pc::MachineConfig config(pc::AdapterKind adapter, bool mouse, uint64_t startMicros) {
+
+ private:
+  static pc::MachineConfig config(pc::AdapterKind adapter, bool mouse, uint64_t startMicros, double speed) {
     pc::MachineConfig c;
     c.adapter = adapter;
     c.mouse = mouse;
     c.startMicros = startMicros;
-    c.speed = 0;  // no pacing: the tests look at what the menus do, not how long drawing takes
+    // No pacing unless asked for: most tests look at what the menus do,
+    // not how long drawing takes.
+    c.speed = speed;
     return c;
   }
   // The script ends with a few short pauses: the menus look at the mouse
@@ -173,6 +219,34 @@ inline pc::TextView viewOf(const headless::Frame& f) {
   v.columns = f.columns;
   v.rows = f.rows;
   return v;
+}
+// The bytes a terminal would be sent for the kept frames from index
+// `from` on, after it was shown frame from - 1 (the colour depth and
+// character set the encoder assumes by default).
+inline std::string terminalBytesFrom(const std::vector<headless::Frame>& frames, size_t from) {
+  if (from == 0 || from > frames.size()) {
+    ADD_FAILURE() << "no frame " << from - 1 << " to start from";
+    return {};
+  }
+  auto frameOf = [](const headless::Frame& f) {
+    pc::TextView v = viewOf(f);
+    v.cursorRow = f.cursorRow;
+    v.cursorColumn = f.cursorColumn;
+    v.cursorVisible = f.cursorVisible;
+    return terminal::buildFrame(v, nullptr, true, terminal::Placement{});
+  };
+  terminal::FrameEncoder encoder;
+  std::string shown;
+  encoder.encode(frameOf(frames[from - 1]), shown);
+  std::string out;
+  for (size_t i = from; i < frames.size(); ++i) encoder.encode(frameOf(frames[i]), out);
+  return out;
+}
+// A key script of `count` waits of 20 ms: the time a menu is left at rest.
+inline std::string restingScript(int count) {
+  std::string script;
+  for (int i = 0; i < count; ++i) script += "{wait 20}";
+  return script;
 }
 inline std::string repeat(std::string_view s, int n) {
   std::string out;

@@ -367,4 +367,49 @@ TEST(PullDownHotKey, AltAndATitlesFirstLetterOrAPressOnTheBarNamesAMenu) {
   EXPECT_EQ(menu, -1) << "no button is down";
 }
 
+// --- at rest ------------------------------------------------------------------------
+
+// The bar polled while nothing happens draws nothing, with any menu open:
+// no cell of video memory changes, not even for a moment (the highlight
+// painted off and on again would show as a flickering bar), and no
+// drawing time is spent, also on a CGA.
+TEST(PullDownMenu, AtRestItChangesNoCellAndSpendsNoDrawingTime) {
+  for (const pc::AdapterKind adapter : {pc::AdapterKind::Vga, pc::AdapterKind::Cga}) {
+    for (int16_t menu = 0; menu <= menus_test::kSampleMenus; ++menu) {
+      SCOPED_TRACE(std::string(adapter == pc::AdapterKind::Vga ? "VGA" : "CGA") + ", menu " + std::to_string(menu));
+      auto host = std::make_unique<menus_test::WatchHost>();
+      menus_test::WatchHost& watch = *host;
+      Rig rig(std::move(host), adapter, 1.0);
+      Bar bar = sampleBar();
+      bar.menu = menu;
+      bar.call();
+      watch.watch(rig.machine);
+      for (int pass = 0; pass < 50; ++pass) bar.call();
+      EXPECT_EQ(watch.changedLooks, 0) << "the screen changed while the bar rested";
+      EXPECT_EQ(watch.drawingNotices, 0) << "the bar spent drawing time at rest";
+      EXPECT_TRUE(bar.keys.empty());
+    }
+  }
+}
+
+// The same seen from a terminal: the frames presented while the bar rests
+// with the Edit menu open make the terminal frontend send nothing. Without
+// the mouse the bar polls only the keyboard, so the frame presented when
+// drawing time passes after a poll is not followed at once by a mouse
+// poll's frame: a bar painted off and on again would be seen.
+TEST(PullDownMenu, AtRestATerminalIsSentNoByte) {
+  for (const pc::AdapterKind adapter : {pc::AdapterKind::Vga, pc::AdapterKind::Cga}) {
+    SCOPED_TRACE(adapter == pc::AdapterKind::Vga ? "VGA" : "CGA");
+    Rig rig(menus_test::restingScript(150), adapter, true, Rig::kNoon, 1.0);
+    Bar bar = sampleBar();
+    bar.colours = colourTable(false);
+    bar.menu = 2;
+    bar.call();
+    const size_t rest = rig.headless().frames().size();
+    for (int pass = 0; pass < 100; ++pass) bar.call();
+    const std::string sent = menus_test::terminalBytesFrom(rig.headless().frames(), rest);
+    EXPECT_EQ(sent.size(), 0U) << rig.headless().frames().size() - rest << " frames presented at rest";
+  }
+}
+
 }  // namespace

@@ -475,6 +475,48 @@ TEST(VerticalMenu, MidnightMakesNoDoubleClickAndDoesNotStopTheRepeat) {
   }
 }
 
+// --- at rest ------------------------------------------------------------------------
+
+// A menu polled while nothing happens draws nothing: no cell of video
+// memory changes, not even for a moment, and no drawing time is spent,
+// with and without a scroll bar, also on a CGA (where every cell written
+// waits for a retrace).
+TEST(VerticalMenu, AtRestItChangesNoCellAndSpendsNoDrawingTime) {
+  for (const pc::AdapterKind adapter : {pc::AdapterKind::Vga, pc::AdapterKind::Cga}) {
+    for (const bool scrolling : {false, true}) {
+      SCOPED_TRACE(std::string(adapter == pc::AdapterKind::Vga ? "VGA" : "CGA") + (scrolling ? ", scrolling" : ""));
+      auto host = std::make_unique<menus_test::WatchHost>();
+      menus_test::WatchHost& watch = *host;
+      Rig rig(std::move(host), adapter, 1.0);
+      rig.setCursor(3, 10);
+      Menu m = scrolling ? scrollingMenu() : Menu(mainMenu());
+      m.choice = 3;
+      m.call();
+      watch.watch(rig.machine);
+      for (int pass = 0; pass < 100; ++pass) m.call();
+      EXPECT_EQ(watch.changedLooks, 0) << "the screen changed while the menu rested";
+      EXPECT_EQ(watch.drawingNotices, 0) << "the menu spent drawing time at rest";
+      EXPECT_TRUE(m.keys.empty());
+    }
+  }
+}
+
+// The same seen from a terminal: the frames presented while the menu
+// rests make the terminal frontend send nothing.
+TEST(VerticalMenu, AtRestATerminalIsSentNoByte) {
+  for (const pc::AdapterKind adapter : {pc::AdapterKind::Vga, pc::AdapterKind::Cga}) {
+    SCOPED_TRACE(adapter == pc::AdapterKind::Vga ? "VGA" : "CGA");
+    Rig rig(menus_test::restingScript(150), adapter, true, Rig::kNoon, 1.0);
+    rig.setCursor(7, 26);
+    Menu m(mainMenu());
+    m.call();
+    const size_t rest = rig.headless().frames().size();
+    for (int pass = 0; pass < 100; ++pass) m.call();
+    const std::string sent = menus_test::terminalBytesFrom(rig.headless().frames(), rest);
+    EXPECT_EQ(sent.size(), 0U) << rig.headless().frames().size() - rest << " frames presented at rest";
+  }
+}
+
 TEST(VerticalMenu, AButtonHeldOverTheItemsDragsTheHighlight) {
   Rig rig("{press 8,30}{mouse 9,30}{mouse 11,40}{release 11,40}{Esc}");
   rig.setCursor(7, 26);

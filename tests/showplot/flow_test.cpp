@@ -210,7 +210,11 @@ TEST_F(ShowPlotFlow, BadFontFilesAreReportedByName) {
   } cases[] = {
       {"missing", "", 1, "File not found in module SHOWPLOT (EGA.GFN)"},
       {"no record length", "zero\r\n", 1, "Illegal function call in module SHOWPLOT (EGA.GFN"},
-      {"short", fontOf({at(0, 0), at(7, 0)}).substr(0, 100), 0, "EGA.GFN ends early"},
+      // A warning starts with the program's name, as every other message.
+      {"short", fontOf({at(0, 0), at(7, 0)}).substr(0, 100), 0, "showplot: warning: the font file EGA.GFN ends early"},
+      // A record length of 1 leaves no byte for any glyph: the title screen
+      // would have no text without a word.
+      {"no strokes", "1\r\n" + std::string(200, 'x'), 0, "showplot: warning: the font file EGA.GFN has no strokes"},
   };
   for (const auto& c : cases) {
     fs::remove(dir_ / "EGA.GFN");

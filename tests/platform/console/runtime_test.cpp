@@ -4,6 +4,7 @@
 #include "platform/console/runtime.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,46 @@ TEST_F(RuntimeTest, FilesAreFoundByTheirDosNames) {
     FAIL();
   } catch (const console::RuntimeError& e) {
     EXPECT_EQ(e.error, console::Error::DiskNotReady);
+  }
+}
+
+// Where a data file should be and something else is, the message says so
+// rather than "File not found": a folder, a FIFO (which is never opened:
+// the call returns), a data folder that cannot be read.
+TEST(RuntimeFiles, WhatStandsInTheWayOfAFileIsNamed) {
+  const test_support::ScratchDir scratch{"sk-runtime"};
+  fs::create_directories(scratch / "cwd" / "folder.dat");
+  ASSERT_EQ(::mkfifo((scratch / "cwd" / "pipe.dat").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    bool dataFolderGone;
+    console::Error error;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"FOLDER.DAT", false, console::Error::PathFileAccessError,
+       "Path/File access error in module TEST (FOLDER.DAT is a directory)"},
+      {"PIPE.DAT", false, console::Error::PathFileAccessError,
+       "Path/File access error in module TEST (PIPE.DAT is a FIFO, not a file)"},
+      {"NOSUCH.DAT", true, console::Error::PathFileAccessError,
+       "Path/File access error in module TEST (NOSUCH.DAT: cannot read the data folder " + (scratch / "gone").string() +
+           ": No such file or directory)"},
+      {"NOSUCH.DAT", false, console::Error::FileNotFound, "File not found in module TEST (NOSUCH.DAT)"},
+  };
+  for (const Case& c : cases) {
+    pc::NullHost host;
+    pc::MachineConfig config;
+    config.dos.currentDir = scratch / "cwd";
+    config.dos.dataDir = c.dataFolderGone ? scratch / "gone" : scratch / "cwd";
+    pc::Machine machine(config, host);
+    console::Runtime rt(machine, console::RuntimeOptions{"TEST", "", 1000});
+    try {
+      rt.requireFile(c.name);
+      ADD_FAILURE() << c.name << " was found";
+    } catch (const console::RuntimeError& e) {
+      EXPECT_EQ(console::errorText(e.error), console::errorText(c.error)) << c.name;
+      EXPECT_EQ(e.message, c.message);
+    }
   }
 }
 

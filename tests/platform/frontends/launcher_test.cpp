@@ -1,7 +1,9 @@
 // The launcher seen from outside, as a user or a script sees it: exit
 // statuses, messages, the final dump, and what is left of a key script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -96,6 +98,76 @@ TEST_F(Launcher, HelpTellsTheOptionsAndExitsCleanly) {
   for (const char* opt : {"--headless", "--adapter=", "--keys=", "--dump-dir=", "--speed=", "--data-dir="}) {
     EXPECT_NE(s.str().find(opt), std::string::npos) << opt;
   }
+}
+
+// A run refused because its frontend cannot start leaves the files it
+// would have written as they were: an existing recording is not cut to a
+// header, and no empty printer tape is made.
+TEST_F(Launcher, ARefusedRunLeavesItsOutputFilesAlone) {
+  struct Case {
+    const char* name;
+    std::string command;  // run in the folder, before the demo's path
+    const char* frontend;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      // setsid: no controlling terminal.
+      {"no terminal", "setsid", "--frontend=terminal", "no terminal to run in"},
+      {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--window", "cannot start the frontend"},
+  };
+  const std::string recording = "RIFF and a recording that must not be lost";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir_ / "keep.wav", std::ios::binary) << recording;
+    fs::remove(dir_ / "tape.txt");
+    const fs::path errFile = dir_ / "stderr.txt";
+    const std::string cmd = "cd '" + dir_.string() + "' && " + c.command + " '" + std::string(CONSOLE_DEMO) + "' " +
+                            c.frontend + " --wav=keep.wav --printer=tape.txt --keys='{Esc}' </dev/null 2>'" +
+                            errFile.string() + "' >/dev/null";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    std::ifstream err(errFile);
+    std::stringstream text;
+    text << err.rdbuf();
+    EXPECT_NE(text.str().find(c.mentions), std::string::npos) << text.str();
+    std::ifstream wav(dir_ / "keep.wav", std::ios::binary);
+    std::stringstream kept;
+    kept << wav.rdbuf();
+    EXPECT_EQ(kept.str(), recording);
+    EXPECT_FALSE(fs::exists(dir_ / "tape.txt")) << "an empty tape was left behind";
+  }
+}
+
+// A file the run cannot write is refused before anything starts, and the
+// message names the option.
+TEST_F(Launcher, AnOutputThatCannotBeWrittenIsAUsageError) {
+  fs::create_directories(dir_ / "folder");
+  for (const std::string option : {"--wav", "--printer"}) {
+    for (const std::string file : {"folder", "no/such/place/file"}) {
+      const Outcome r = run("--headless --keys='{Esc}' " + option + "=" + file, dir_);
+      EXPECT_EQ(r.status, 2) << option << "=" << file;
+      EXPECT_NE(r.err.find(option + ": cannot open " + file), std::string::npos) << r.err;
+    }
+  }
+}
+
+// A data folder that is not one, or cannot be read, is said to be so (a
+// FIFO given as one is not opened).
+TEST_F(Launcher, ADataFolderThatIsNoFolderIsAUsageError) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  const Outcome r = run("--headless --keys='{Esc}' --data-dir=pipe", dir_);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--data-dir: pipe is not a directory"), std::string::npos) << r.err;
+}
+
+TEST_F(Launcher, ADataFolderThatCannotBeReadIsAUsageError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder: an unreadable one cannot be made";
+  fs::create_directories(dir_ / "locked");
+  fs::permissions(dir_ / "locked", fs::perms::none);
+  const Outcome r = run("--headless --keys='{Esc}' --data-dir=locked", dir_);
+  fs::permissions(dir_ / "locked", fs::perms::owner_all);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--data-dir: cannot read locked: Permission denied"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -89,6 +89,31 @@ TEST_F(DosView, OnlyShortNamesAreVisibleAndNothingLeavesTheView) {
   EXPECT_FALSE(d.resolve("*.TXT"));
 }
 
+// Symbolic links are followed only as far as the view goes: a link whose
+// real place is outside the current directory and the data folder is not
+// there (a file is "File not found"), one that stays inside works.
+TEST_F(DosView, LinksThatLeadOutOfTheViewAreNotThere) {
+  fs::create_directories(root_ / "outside");
+  touch("outside/secret.txt", "secret");
+  fs::create_directory_symlink("/", root_ / "cwd" / "ROOT");
+  fs::create_directory_symlink(root_ / "outside", root_ / "cwd" / "AWAY");
+  fs::create_symlink(root_ / "outside" / "secret.txt", root_ / "cwd" / "SECRET.TXT");
+  fs::create_symlink(root_ / "data" / "About.Scr", root_ / "data" / "ALIAS.SCR");
+  fs::create_symlink(root_ / "data" / "EGA.GFN", root_ / "cwd" / "FONT.GFN");  // into the data folder
+  fs::create_directory_symlink(root_ / "cwd" / "Sub", root_ / "cwd" / "INSIDE");
+  const pc::Dos d = dos();
+  EXPECT_FALSE(d.resolve("C:\\ROOT\\ETC\\PASSWD"));
+  EXPECT_FALSE(d.resolve("C:\\AWAY\\SECRET.TXT"));
+  EXPECT_FALSE(d.resolve("SECRET.TXT"));
+  EXPECT_TRUE(d.find("C:\\ROOT\\*.*", pc::dos_attr::kDirectory).empty());
+  EXPECT_TRUE(d.find("AWAY", pc::dos_attr::kDirectory).empty()) << "a folder outside is not listed";
+  EXPECT_EQ(d.resolve("ALIAS.SCR"), root_ / "data" / "ALIAS.SCR");
+  EXPECT_EQ(d.resolve("FONT.GFN"), root_ / "cwd" / "FONT.GFN");
+  EXPECT_EQ(d.resolve("C:\\INSIDE\\INNER.DAT"), root_ / "cwd" / "INSIDE" / "inner.dat");
+  EXPECT_EQ(names(d.find("*.*", 0)),
+            (std::vector<std::string>{"FONT.GFN", "README.TXT", "ZSDEMO.SCR", "ABOUT.SCR", "ALIAS.SCR", "EGA.GFN"}));
+}
+
 TEST_F(DosView, DirectoriesNeedTheirAttribute) {
   const pc::Dos d = dos();
   EXPECT_TRUE(d.find("SUB", 0x27).empty()) << "27h has no directory bit";
