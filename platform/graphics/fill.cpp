@@ -4,6 +4,7 @@
 // the monochrome axis tile does: painting while spreading would let freshly
 // painted pixels wall off the rest of the region.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/graphics/graphics.hpp"
 
@@ -16,6 +17,9 @@ constexpr int kPlanes = 4;
 constexpr int kBitsPerPixelNarrow = 2;
 constexpr uint8_t kNarrowPixelMask = 0x03;
 constexpr int kHighBit = 7;
+// Two periods of the wide tile, so that eight bytes from any column of the
+// first period on are one whole period.
+constexpr int kPeriods = 2;
 
 }  // namespace
 
@@ -94,25 +98,24 @@ void Graphics::paint(Coord seed, std::optional<int> colour, std::optional<int> b
   paintRegion([fill](int, int x0, int x1, uint8_t* row) { std::fill(row + x0, row + x1 + 1, fill); });
 }
 
-bool Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> border) {
-  const Pixel s = resolve(seed);
-  last_ = s;
+bool Graphics::tilePeriods(std::string_view tile, std::vector<uint8_t>& periods, int& rows) const {
   if (tile.empty()) return false;
-  if (!info_) return true;
-
-  // The tile as a small grid of colour numbers.
   const TileLayout layout = info_->tileLayout;
   const int tileWidth = layout == TileLayout::TwoBits ? kTileWidthNarrow : kTileWidthWide;
   const int bytesPerRow = layout == TileLayout::FourPlanes ? kPlanes : 1;
   // Rows past the screen's height are never reached (row y mod rows is y
   // itself there), so a longer tile is cut to the screen's height.
   tile = tile.substr(0, static_cast<size_t>(height()) * static_cast<size_t>(bytesPerRow));
-  const int rows = (static_cast<int>(tile.size()) + bytesPerRow - 1) / bytesPerRow;
-  std::vector<uint8_t> grid(static_cast<size_t>(rows * tileWidth));
+  rows = (static_cast<int>(tile.size()) + bytesPerRow - 1) / bytesPerRow;
   auto byteAt = [&tile](int i) {
     return i < static_cast<int>(tile.size()) ? static_cast<uint8_t>(tile[static_cast<size_t>(i)]) : uint8_t{0};
   };
+  // Each tile row as two periods of eight columns (the narrow tile four
+  // times over), so that the eight bytes from column x mod 8 on are the
+  // row's pixels from x on.
+  periods.resize(static_cast<size_t>(rows) * kPeriods * kTileWidthWide);
   for (int r = 0; r < rows; ++r) {
+    uint8_t* row = periods.data() + static_cast<size_t>(r) * kPeriods * kTileWidthWide;
     for (int x = 0; x < tileWidth; ++x) {
       int c = 0;
       switch (layout) {
@@ -126,26 +129,35 @@ bool Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> b
           }
           break;
       }
-      grid[static_cast<size_t>(r * tileWidth + x)] = mapColour(c);
+      for (int k = x; k < kPeriods * kTileWidthWide; k += tileWidth) row[k] = mapColour(c);
     }
   }
+  return true;
+}
 
+void Graphics::paintTileRegion(const std::vector<uint8_t>& periods, int rows) {
+  // A span is painted eight pixels a copy, the same eight bytes each time.
+  constexpr auto kEight = static_cast<size_t>(kTileWidthWide);
+  paintRegion([&](int y, int x0, int x1, uint8_t* row) {
+    const uint8_t* eight =
+        periods.data() + static_cast<size_t>(y % rows) * kPeriods * kEight + static_cast<size_t>(x0) % kEight;
+    uint8_t* at = row + x0;
+    auto left = static_cast<size_t>(x1 - x0 + 1);
+    for (; left >= kEight; left -= kEight, at += kEight) std::memcpy(at, eight, kEight);
+    std::memcpy(at, eight, left);
+  });
+}
+
+bool Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> border) {
+  const Pixel s = resolve(seed);
+  last_ = s;
+  if (tile.empty()) return false;
+  if (!info_) return true;
+  int rows = 0;
+  tilePeriods(tile, periods_, rows);
   const uint8_t stop = mapColour(border.value_or(foreground_));
   if (!chooseRegion(s, stop)) return true;
-  // Each tile row laid out across the screen's width once, so that a span
-  // is one copy.
-  const auto w = static_cast<size_t>(width());
-  std::vector<uint8_t> across(static_cast<size_t>(rows) * w);
-  for (int r = 0; r < rows; ++r) {
-    for (size_t x = 0; x < w; ++x) {
-      across[static_cast<size_t>(r) * w + x] =
-          grid[static_cast<size_t>(r * tileWidth) + x % static_cast<size_t>(tileWidth)];
-    }
-  }
-  paintRegion([&](int y, int x0, int x1, uint8_t* row) {
-    const uint8_t* pattern = across.data() + static_cast<size_t>(y % rows) * w;
-    std::copy(pattern + x0, pattern + x1 + 1, row + x0);
-  });
+  paintTileRegion(periods_, rows);
   return true;
 }
 

@@ -205,6 +205,10 @@ class Graphics : public TextConsole {
 
   // Fill: the region of the seed, as spans, then painting.
   bool chooseRegion(Pixel seed, uint8_t border);
+  // The tile as its colour numbers, two periods of eight columns per tile
+  // row; false for an empty tile.
+  bool tilePeriods(std::string_view tile, std::vector<uint8_t>& periods, int& rows) const;
+  void paintTileRegion(const std::vector<uint8_t>& periods, int rows);
   // Calls paintSpan(y, x0, x1, row pixels) for each span of the region.
   template <typename PaintSpan>
   void paintRegion(PaintSpan paintSpan);
@@ -238,6 +242,7 @@ class Graphics : public TextConsole {
     int parentY, parentX0, parentX1;
   };
   std::vector<Seed> pending_;
+  std::vector<uint8_t> periods_;  // the tile of the paint under way
 
   int cursorRow_ = 0;  // 0-based
   int cursorColumn_ = 0;
