@@ -23,7 +23,7 @@ constexpr int kPeriods = 2;
 
 }  // namespace
 
-bool Graphics::chooseRegion(Pixel seed, uint8_t border) {
+bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
   region_.clear();
   pending_.clear();
   if (!onScreen(seed.x, seed.y)) return false;
@@ -50,6 +50,10 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border) {
     while (x1 < w - 1 && open(x1 + 1)) ++x1;
     std::fill(vis + x0, vis + x1 + 1, uint8_t{1});
     region_.push_back(Span{p.y, x0, x1});
+    if (within != nullptr && (x0 < within->left || x1 > within->right || p.y < within->top || p.y > within->bottom)) {
+      forgetRegion();
+      return false;
+    }
     auto scan = [&](int y, int from, int to) {
       const uint8_t* npix = pixels_.data() + rowOf(y);
       const uint8_t* nvis = visited_.data() + rowOf(y);
@@ -71,6 +75,15 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border) {
     }
   }
   return true;
+}
+
+void Graphics::forgetRegion() {
+  const auto w = static_cast<size_t>(width());
+  for (const Span& s : region_) {
+    uint8_t* vis = visited_.data() + static_cast<size_t>(s.y) * w;
+    std::fill(vis + s.x0, vis + s.x1 + 1, uint8_t{0});
+  }
+  region_.clear();
 }
 
 template <typename PaintSpan>
@@ -159,6 +172,26 @@ bool Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> b
   if (!chooseRegion(s, stop)) return true;
   paintTileRegion(periods_, rows);
   return true;
+}
+
+Graphics::HeldPaint Graphics::paintTileWithin(Pixel seed, std::string_view tile, Rect within,
+                                              std::optional<int> border) {
+  if (!info_ || !onScreen(seed.x, seed.y)) return HeldPaint::NotHeld;
+  if (seed.x < within.left || seed.x > within.right || seed.y < within.top || seed.y > within.bottom) {
+    return HeldPaint::NotHeld;
+  }
+  const Rect clipped{std::max(within.left, 0), std::max(within.top, 0), std::min(within.right, width() - 1),
+                     std::min(within.bottom, height() - 1)};
+  const uint8_t stop = mapColour(border.value_or(foreground_));
+  if (!chooseRegion(seed, stop, &clipped)) return HeldPaint::NotHeld;
+  int rows = 0;
+  if (!tilePeriods(tile, periods_, rows)) {
+    forgetRegion();
+    return HeldPaint::EmptyTile;
+  }
+  last_ = seed;
+  paintTileRegion(periods_, rows);
+  return HeldPaint::Painted;
 }
 
 }  // namespace graphics

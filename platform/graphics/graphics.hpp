@@ -149,6 +149,20 @@ class Graphics : public TextConsole {
   // painting nothing, for an empty tile (the run-time refused it).
   bool paintTile(Coord seed, std::string_view tile, std::optional<int> border = std::nullopt);
 
+  // A tiled paint that is made only when the region it would take lies
+  // inside a rectangle (corners and edges included): for a face whose
+  // outline should hold the paint. A region that reaches beyond it, a seed
+  // outside it, off the screen or on the border colour change nothing, not
+  // even the last point, and cost no emulated time: NotHeld. An empty tile
+  // is looked at only once the region is known to be held, and then also
+  // changes nothing: EmptyTile (the caller reports it as paintTile's false
+  // would be). Otherwise it is exactly paintTile(seed, tile, border).
+  struct Rect {
+    int left, top, right, bottom;
+  };
+  enum class HeldPaint { Painted, NotHeld, EmptyTile };
+  HeldPaint paintTileWithin(Pixel seed, std::string_view tile, Rect within, std::optional<int> border = std::nullopt);
+
   Pixel lastPoint() const { return last_; }
 
   // --- text in graphics modes ----------------------------------------------
@@ -203,12 +217,16 @@ class Graphics : public TextConsole {
   void drawLine(Pixel a, Pixel b, uint8_t colour, uint16_t style);
   void touched();
 
-  // Fill: the region of the seed, as spans, then painting.
-  bool chooseRegion(Pixel seed, uint8_t border);
+  // Fill: the region of the seed, as spans, then painting. With `within`,
+  // a region that reaches outside the rectangle is given up (false, no
+  // spans left).
+  bool chooseRegion(Pixel seed, uint8_t border, const Rect* within = nullptr);
   // The tile as its colour numbers, two periods of eight columns per tile
   // row; false for an empty tile.
   bool tilePeriods(std::string_view tile, std::vector<uint8_t>& periods, int& rows) const;
   void paintTileRegion(const std::vector<uint8_t>& periods, int rows);
+  // Unmarks the region's spans in the visited map and drops them.
+  void forgetRegion();
   // Calls paintSpan(y, x0, x1, row pixels) for each span of the region.
   template <typename PaintSpan>
   void paintRegion(PaintSpan paintSpan);
