@@ -124,6 +124,31 @@ constexpr uint16_t kFirstStyleBit = 0x8000;
 
 void Graphics::drawLine(Pixel a, Pixel b, uint8_t colour, uint16_t style) {
   if (style == kSolid) {
+    // Upright and level lines (the charts' bars, faces and axes are mostly
+    // these) as a run of the framebuffer: the same pixels the walk sets.
+    if (a.x == b.x) {
+      if (a.x < 0 || a.x >= width()) return;
+      const int y0 = std::max(std::min(a.y, b.y), 0);
+      const int y1 = std::min(std::max(a.y, b.y), height() - 1);
+      if (y0 > y1) return;
+      const auto w = static_cast<size_t>(width());
+      uint8_t* p = pixels_.data() + static_cast<size_t>(y0) * w + static_cast<size_t>(a.x);
+      for (int y = y0; y <= y1; ++y, p += w) *p = colour;
+      written_ += static_cast<uint64_t>(y1 - y0 + 1);
+      changed_ = true;
+      return;
+    }
+    if (a.y == b.y) {
+      if (a.y < 0 || a.y >= height()) return;
+      const int x0 = std::max(std::min(a.x, b.x), 0);
+      const int x1 = std::min(std::max(a.x, b.x), width() - 1);
+      if (x0 > x1) return;
+      uint8_t* row = pixels_.data() + static_cast<size_t>(a.y) * static_cast<size_t>(width());
+      std::fill(row + x0, row + x1 + 1, colour);
+      written_ += static_cast<uint64_t>(x1 - x0 + 1);
+      changed_ = true;
+      return;
+    }
     raster::walkLine(a.x, a.y, b.x, b.y, [&](int x, int y) { plot(x, y, colour); });
     return;
   }

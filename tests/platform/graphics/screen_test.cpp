@@ -2,9 +2,14 @@
 // and the last-point rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/graphics/raster.hpp"
+#include "platform/pc/pacing.hpp"
 #include "tests/platform/graphics/rig.hpp"
 
 namespace {
@@ -279,6 +284,39 @@ TEST(GraphicsLines, EndPointsAndStyleMask) {
   EXPECT_EQ(rig.grid(0, 1, 20, 1), "..444.............44\n");
   rig.g.lineTo(Coord{0, 3}, 2, 0xAAAA);  // from the last point (0, 1): bits 1, 0, 1
   EXPECT_EQ(rig.grid(0, 1, 1, 3), "2\n.\n2\n");
+}
+
+// Upright and level solid lines take a shortcut through the framebuffer;
+// every line, clipped or not, sets the pixels of the walk from the first
+// point to the second and costs one call and the pixels it wrote.
+TEST(GraphicsLines, EveryLineSetsTheWalksPixelsAndCostsThem) {
+  const std::pair<Pixel, Pixel> lines[] = {
+      {{5, 100}, {5, 180}},     {{5, 180}, {5, 100}},     {{639, -40}, {639, 520}}, {{-1, 0}, {-1, 479}},
+      {{640, 10}, {640, 20}},   {{3, 500}, {3, 480}},     {{3, -9}, {3, -1}},       {{3, 479}, {3, 900}},
+      {{-30, 7}, {700, 7}},     {{700, 479}, {600, 479}}, {{10, -1}, {20, -1}},     {{0, 0}, {0, 0}},
+      {{640, 480}, {640, 480}}, {{10, 10}, {50, 23}},     {{-20, -20}, {700, 600}}, {{300, 300}, {200, 250}}};
+  for (const auto& [a, b] : lines) {
+    SCOPED_TRACE(std::to_string(a.x) + "," + std::to_string(a.y) + " to " + std::to_string(b.x) + "," +
+                 std::to_string(b.y));
+    Rig rig;
+    ASSERT_TRUE(rig.g.setMode(12));
+    std::vector<uint8_t> expected(640 * 480, 0);
+    size_t written = 0;
+    graphics::raster::walkLine(a.x, a.y, b.x, b.y, [&](int x, int y) {
+      if (x < 0 || y < 0 || x >= 640 || y >= 480) return;
+      expected[static_cast<size_t>(y * 640 + x)] = 9;
+      ++written;
+    });
+    const uint64_t start = rig.machine.now();
+    const uint64_t generation = rig.g.surface().generation;
+    rig.g.line(Coord{double(a.x), double(a.y)}, Coord{double(b.x), double(b.y)}, 9);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), rig.g.surface().pixels.begin()));
+    EXPECT_EQ(rig.machine.now() - start,
+              static_cast<uint64_t>(std::llround(pc::pacing::kGraphicsCallMicros +
+                                                 pc::pacing::kGraphicsPixelMicros * static_cast<double>(written))));
+    EXPECT_EQ(rig.g.surface().generation - generation, written > 0 ? 1U : 0U);
+    EXPECT_EQ(rig.g.lastPoint(), b);
+  }
 }
 
 TEST(GraphicsLines, RelativePointsAndLastPoint) {
