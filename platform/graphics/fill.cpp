@@ -4,6 +4,8 @@
 // the monochrome axis tile does: painting while spreading would let freshly
 // painted pixels wall off the rest of the region.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/graphics/graphics.hpp"
@@ -20,6 +22,40 @@ constexpr int kHighBit = 7;
 // Two periods of the wide tile, so that eight bytes from any column of the
 // first period on are one whole period.
 constexpr int kPeriods = 2;
+// The region is looked at eight pixels at a time.
+constexpr int kWordBytes = 8;
+
+// Which of eight pixels are open (not the border colour, not yet visited),
+// eight at a time: bit k of the result for pixel k. The pixels and the
+// visited marks (0 or 1) are read as little-endian words; in the pixels'
+// word XOR the border's, a byte is zero exactly where the border is.
+class OpenPixels {
+ public:
+  explicit OpenPixels(uint8_t border) : border_(kEveryByte * border) {}
+
+  unsigned eight(const uint8_t* pixels, const uint8_t* visited) const {
+    const uint64_t t = word(pixels) ^ border_;
+    const uint64_t notBorder = (((t & kLow7) + kLow7) | t) & kHigh;
+    const uint64_t notVisited = ~(word(visited) << kHighBit) & kHigh;
+    // Bit 7 of byte k to bit k: each lands on a bit of its own, nothing
+    // carries.
+    return static_cast<unsigned>((((notBorder & notVisited) >> kHighBit) * kGather) >> kGatherShift);
+  }
+
+ private:
+  static uint64_t word(const uint8_t* p) {
+    uint64_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+  }
+  static constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+  static constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  static constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  static constexpr uint64_t kGather = 0x0102040810204080ULL;
+  static constexpr int kGatherShift = 56;
+  uint64_t border_;
+};
 
 }  // namespace
 
@@ -31,11 +67,14 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
   const int h = height();
   const auto rowOf = [w](int y) { return static_cast<size_t>(y) * static_cast<size_t>(w); };
   if (pixels_[rowOf(seed.y) + static_cast<size_t>(seed.x)] == border) return false;
+  const OpenPixels openPixels(border);
+  constexpr unsigned kAllOpen = (1U << kWordBytes) - 1;
 
   // A scanline fill: each span is grown to its full width, marked, and the
   // runs of open pixels (not yet visited, not the border) above and below
   // it are queued once each. On the row a span was found from, only the
-  // parts beyond its parent span can hold anything new.
+  // parts beyond its parent span can hold anything new. Rows are looked at
+  // eight pixels at a time where eight fit.
   pending_.push_back(Seed{seed.x, seed.y, -1, 0, -1});
   while (!pending_.empty()) {
     const Seed p = pending_.back();
@@ -46,19 +85,44 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
     if (!open(p.x)) continue;
     int x0 = p.x;
     int x1 = p.x;
-    while (x0 > 0 && open(x0 - 1)) --x0;
-    while (x1 < w - 1 && open(x1 + 1)) ++x1;
+    while (x0 >= kWordBytes) {
+      const unsigned m = openPixels.eight(pix + x0 - kWordBytes, vis + x0 - kWordBytes);
+      const int run = std::countl_one(static_cast<uint8_t>(m));
+      x0 -= run;
+      if (run < kWordBytes) break;
+    }
+    if (x0 < kWordBytes) {
+      while (x0 > 0 && open(x0 - 1)) --x0;
+    }
+    while (x1 + kWordBytes < w) {
+      const int run = std::countr_one(openPixels.eight(pix + x1 + 1, vis + x1 + 1));
+      x1 += run;
+      if (run < kWordBytes) break;
+    }
+    if (x1 + kWordBytes >= w) {
+      while (x1 < w - 1 && open(x1 + 1)) ++x1;
+    }
     std::fill(vis + x0, vis + x1 + 1, uint8_t{1});
     region_.push_back(Span{p.y, x0, x1});
     if (within != nullptr && (x0 < within->left || x1 > within->right || p.y < within->top || p.y > within->bottom)) {
       forgetRegion();
       return false;
     }
+    // Queues the first pixel of each run of open pixels from `from` to `to`.
     auto scan = [&](int y, int from, int to) {
       const uint8_t* npix = pixels_.data() + rowOf(y);
       const uint8_t* nvis = visited_.data() + rowOf(y);
       bool inRun = false;
-      for (int x = from; x <= to; ++x) {
+      int x = from;
+      for (; x + kWordBytes - 1 <= to; x += kWordBytes) {
+        const unsigned m = openPixels.eight(npix + x, nvis + x);
+        if (m == kAllOpen && inRun) continue;
+        unsigned starts = m & ~((m << 1) | (inRun ? 1U : 0U));
+        for (; starts != 0; starts &= starts - 1)
+          pending_.push_back(Seed{x + std::countr_zero(starts), y, p.y, x0, x1});
+        inRun = (m >> (kWordBytes - 1)) != 0;
+      }
+      for (; x <= to; ++x) {
         const bool o = nvis[x] == 0 && npix[x] != border;
         if (o && !inRun) pending_.push_back(Seed{x, y, p.y, x0, x1});
         inRun = o;
