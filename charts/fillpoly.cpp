@@ -29,7 +29,7 @@ class Chain {
   bool advance(graphics::Graphics& g, int edge) {
     const int32_t startX = walk_.x();
     for (;;) {
-      g.pset(pt(walk_.x(), walk_.y()), edge);
+      g.psetAt(graphics::Pixel{walk_.x(), walk_.y()}, edge);
       if (!walk_.step()) {
         if (onSecond_) return false;
         walk_ = detail::LineStepper(walk_.x(), walk_.y(), last_.x, last_.y);
@@ -64,7 +64,7 @@ void FillQuadrilateral(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x
   for (;;) {
     if (!a.advance(g, edge)) return;
     if (!c.advance(g, edge)) return;
-    g.line(pt(a.x(), a.y()), pt(c.x(), c.y()), fill);
+    g.lineAt(graphics::Pixel{a.x(), a.y()}, graphics::Pixel{c.x(), c.y()}, fill);
   }
 }
 

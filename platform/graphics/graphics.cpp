@@ -109,6 +109,21 @@ void Graphics::pset(Coord p, std::optional<int> colour) {
   touched();
 }
 
+namespace {
+// A coordinate limited to the 16-bit range, as a rounded one is.
+Pixel limited(Pixel p) {
+  return Pixel{std::clamp(p.x, raster::kCoordMin, raster::kCoordMax),
+               std::clamp(p.y, raster::kCoordMin, raster::kCoordMax)};
+}
+}  // namespace
+
+void Graphics::psetAt(Pixel p, int colour) {
+  last_ = limited(p);
+  if (!info_) return;
+  plot(last_.x, last_.y, mapColour(colour));
+  touched();
+}
+
 int Graphics::point(Coord p) const {
   const Pixel at = resolve(p);
   if (!info_ || !onScreen(at.x, at.y)) return -1;
@@ -165,6 +180,14 @@ void Graphics::line(Coord from, Coord to, std::optional<int> colour, std::option
   last_ = b;
   if (!info_) return;
   drawLine(a, b, colourOr(colour), style.value_or(kSolid));
+  touched();
+}
+
+void Graphics::lineAt(Pixel from, Pixel to, int colour) {
+  const Pixel a = limited(from);
+  last_ = limited(to);
+  if (!info_) return;
+  drawLine(a, last_, mapColour(colour), kSolid);
   touched();
 }
 

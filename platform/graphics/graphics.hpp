@@ -109,6 +109,12 @@ class Graphics : public TextConsole {
             std::optional<uint16_t> style = std::nullopt);
   // A line from the last point.
   void lineTo(Coord to, std::optional<int> colour = std::nullopt, std::optional<uint16_t> style = std::nullopt);
+  // Integer forms of pset and line for drawing code that sets pixels by
+  // the thousand (the charts' faces): exactly pset(Coord{x, y}, colour) and
+  // line(Coord{from}, Coord{to}, colour) (a solid line), last point, pacing
+  // and generation included, without a coordinate to round.
+  void psetAt(Pixel p, int colour);
+  void lineAt(Pixel from, Pixel to, int colour);
   // An outline box with the two points as corners. The style mask runs once
   // round the box, from the first corner along its row to the second
   // corner's column, then down, back and up, each corner drawn once.
