@@ -26,21 +26,30 @@ constexpr int kPeriods = 2;
 constexpr int kWordBytes = 8;
 
 // Which of eight pixels are open (not the border colour, not yet visited),
-// eight at a time: bit k of the result for pixel k. The pixels and the
-// visited marks (0 or 1) are read as little-endian words; in the pixels'
-// word XOR the border's, a byte is zero exactly where the border is.
+// eight at a time. The pixels and the visited marks (0 or 1) are read as
+// little-endian words; in the pixels' word XOR the border's, a byte is zero
+// exactly where the border is.
 class OpenPixels {
  public:
   explicit OpenPixels(uint8_t border) : border_(kEveryByte * border) {}
 
-  unsigned eight(const uint8_t* pixels, const uint8_t* visited) const {
+  // Bit 7 of byte k set when pixel k of the eight is open (kAllOpen when
+  // all are, 0 when none is).
+  uint64_t high(const uint8_t* pixels, const uint8_t* visited) const {
     const uint64_t t = word(pixels) ^ border_;
     const uint64_t notBorder = (((t & kLow7) + kLow7) | t) & kHigh;
-    const uint64_t notVisited = ~(word(visited) << kHighBit) & kHigh;
-    // Bit 7 of byte k to bit k: each lands on a bit of its own, nothing
-    // carries.
-    return static_cast<unsigned>((((notBorder & notVisited) >> kHighBit) * kGather) >> kGatherShift);
+    return notBorder & ~(word(visited) << kHighBit);
   }
+  // The same as bit k for pixel k: the multiplication moves bit 7 of byte
+  // k to bit 56 + k, each to a bit of its own, so nothing carries.
+  static unsigned gathered(uint64_t high) {
+    return static_cast<unsigned>(((high >> kHighBit) * kGather) >> kGatherShift);
+  }
+  // How many pixels from the first of eight on are open, and from the last
+  // of them back.
+  static int openFromFirst(uint64_t high) { return std::countr_zero(~high & kHigh) / kWordBytes; }
+  static int openFromLast(uint64_t high) { return std::countl_zero(~high & kHigh) / kWordBytes; }
+  static constexpr uint64_t kAllOpen = 0x8080808080808080ULL;
 
  private:
   static uint64_t word(const uint8_t* p) {
@@ -51,7 +60,7 @@ class OpenPixels {
   }
   static constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
   static constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  static constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  static constexpr uint64_t kHigh = kAllOpen;
   static constexpr uint64_t kGather = 0x0102040810204080ULL;
   static constexpr int kGatherShift = 56;
   uint64_t border_;
@@ -68,7 +77,6 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
   const auto rowOf = [w](int y) { return static_cast<size_t>(y) * static_cast<size_t>(w); };
   if (pixels_[rowOf(seed.y) + static_cast<size_t>(seed.x)] == border) return false;
   const OpenPixels openPixels(border);
-  constexpr unsigned kAllOpen = (1U << kWordBytes) - 1;
 
   // A scanline fill: each span is grown to its full width, marked, and the
   // runs of open pixels (not yet visited, not the border) above and below
@@ -86,18 +94,25 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
     int x0 = p.x;
     int x1 = p.x;
     while (x0 >= kWordBytes) {
-      const unsigned m = openPixels.eight(pix + x0 - kWordBytes, vis + x0 - kWordBytes);
-      const int run = std::countl_one(static_cast<uint8_t>(m));
-      x0 -= run;
-      if (run < kWordBytes) break;
+      const uint64_t m = openPixels.high(pix + x0 - kWordBytes, vis + x0 - kWordBytes);
+      if (m == OpenPixels::kAllOpen) {
+        x0 -= kWordBytes;
+        continue;
+      }
+      x0 -= OpenPixels::openFromLast(m);
+      break;
     }
     if (x0 < kWordBytes) {
       while (x0 > 0 && open(x0 - 1)) --x0;
     }
     while (x1 + kWordBytes < w) {
-      const int run = std::countr_one(openPixels.eight(pix + x1 + 1, vis + x1 + 1));
-      x1 += run;
-      if (run < kWordBytes) break;
+      const uint64_t m = openPixels.high(pix + x1 + 1, vis + x1 + 1);
+      if (m == OpenPixels::kAllOpen) {
+        x1 += kWordBytes;
+        continue;
+      }
+      x1 += OpenPixels::openFromFirst(m);
+      break;
     }
     if (x1 + kWordBytes >= w) {
       while (x1 < w - 1 && open(x1 + 1)) ++x1;
@@ -115,8 +130,14 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
       bool inRun = false;
       int x = from;
       for (; x + kWordBytes - 1 <= to; x += kWordBytes) {
-        const unsigned m = openPixels.eight(npix + x, nvis + x);
-        if (m == kAllOpen && inRun) continue;
+        const uint64_t open8 = openPixels.high(npix + x, nvis + x);
+        // Inside a run, and between runs, nothing starts.
+        if (open8 == OpenPixels::kAllOpen && inRun) continue;
+        if (open8 == 0) {
+          inRun = false;
+          continue;
+        }
+        const unsigned m = OpenPixels::gathered(open8);
         unsigned starts = m & ~((m << 1) | (inRun ? 1U : 0U));
         for (; starts != 0; starts &= starts - 1)
           pending_.push_back(Seed{x + std::countr_zero(starts), y, p.y, x0, x1});
