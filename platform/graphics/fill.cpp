@@ -83,17 +83,23 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
   // it are queued once each. On the row a span was found from, only the
   // parts beyond its parent span can hold anything new. Rows are looked at
   // eight pixels at a time where eight fit.
-  pending_.push_back(Seed{seed.x, seed.y, -1, 0, -1});
+  //
+  // A queued run is made a span as it is, grown only at an end that
+  // touched the end of the stretch scanned: elsewhere the pixel beyond it
+  // was the border or visited, and stays so. And it is still whole when
+  // its turn comes, or wholly taken: a span that takes any pixel of it
+  // grows over all of it, the run being unvisited, open and unbroken.
+  pending_.push_back(Seed{seed.x, seed.x, seed.y, true, true, -1, 0, -1});
   while (!pending_.empty()) {
     const Seed p = pending_.back();
     pending_.pop_back();
     const uint8_t* pix = pixels_.data() + rowOf(p.y);
     uint8_t* vis = visited_.data() + rowOf(p.y);
+    if (vis[p.x] != 0) continue;
     auto open = [&](int x) { return vis[x] == 0 && pix[x] != border; };
-    if (!open(p.x)) continue;
     int x0 = p.x;
-    int x1 = p.x;
-    while (x0 >= kWordBytes) {
+    int x1 = p.end;
+    while (p.growLeft && x0 >= kWordBytes) {
       const uint64_t m = openPixels.high(pix + x0 - kWordBytes, vis + x0 - kWordBytes);
       if (m == OpenPixels::kAllOpen) {
         x0 -= kWordBytes;
@@ -102,10 +108,10 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
       x0 -= OpenPixels::openFromLast(m);
       break;
     }
-    if (x0 < kWordBytes) {
+    if (p.growLeft && x0 < kWordBytes) {
       while (x0 > 0 && open(x0 - 1)) --x0;
     }
-    while (x1 + kWordBytes < w) {
+    while (p.growRight && x1 + kWordBytes < w) {
       const uint64_t m = openPixels.high(pix + x1 + 1, vis + x1 + 1);
       if (m == OpenPixels::kAllOpen) {
         x1 += kWordBytes;
@@ -114,7 +120,7 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
       x1 += OpenPixels::openFromFirst(m);
       break;
     }
-    if (x1 + kWordBytes >= w) {
+    if (p.growRight && x1 + kWordBytes >= w) {
       while (x1 < w - 1 && open(x1 + 1)) ++x1;
     }
     std::fill(vis + x0, vis + x1 + 1, uint8_t{1});
@@ -123,31 +129,42 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
       forgetRegion();
       return false;
     }
-    // Queues the first pixel of each run of open pixels from `from` to `to`.
+    // Queues each run of open pixels from `from` to `to`.
     auto scan = [&](int y, int from, int to) {
       const uint8_t* npix = pixels_.data() + rowOf(y);
       const uint8_t* nvis = visited_.data() + rowOf(y);
       bool inRun = false;
+      int start = 0;
+      auto found = [&](int end) { pending_.push_back(Seed{start, end, y, start == from, end == to, p.y, x0, x1}); };
       int x = from;
       for (; x + kWordBytes - 1 <= to; x += kWordBytes) {
         const uint64_t open8 = openPixels.high(npix + x, nvis + x);
-        // Inside a run, and between runs, nothing starts.
+        // Inside a run, and between runs, nothing starts or ends.
         if (open8 == OpenPixels::kAllOpen && inRun) continue;
-        if (open8 == 0) {
-          inRun = false;
-          continue;
-        }
+        if (open8 == 0 && !inRun) continue;
+        // Each change between open and closed pixels, in order.
         const unsigned m = OpenPixels::gathered(open8);
-        unsigned starts = m & ~((m << 1) | (inRun ? 1U : 0U));
-        for (; starts != 0; starts &= starts - 1)
-          pending_.push_back(Seed{x + std::countr_zero(starts), y, p.y, x0, x1});
-        inRun = (m >> (kWordBytes - 1)) != 0;
+        unsigned left = (1U << kWordBytes) - 1;  // the bits not yet looked at
+        for (;;) {
+          const unsigned next = (inRun ? ~m : m) & left;
+          if (next == 0) break;
+          const int k = std::countr_zero(next);
+          if (inRun) {
+            found(x + k - 1);
+          } else {
+            start = x + k;
+          }
+          inRun = !inRun;
+          left &= ~((2U << k) - 1);
+        }
       }
       for (; x <= to; ++x) {
         const bool o = nvis[x] == 0 && npix[x] != border;
-        if (o && !inRun) pending_.push_back(Seed{x, y, p.y, x0, x1});
+        if (o && !inRun) start = x;
+        if (!o && inRun) found(x - 1);
         inRun = o;
       }
+      if (inRun) found(to);
     };
     for (const int y : {p.y - 1, p.y + 1}) {
       if (y < 0 || y >= h) continue;

@@ -259,10 +259,13 @@ class Graphics : public TextConsole {
   };
   std::vector<uint8_t> visited_;
   std::vector<Span> region_;
-  // A pixel to grow a span from, and the span of the row it was found from
+  // A run of open pixels to make a span of (x to end), whether it may
+  // reach further left or right than that (it touched the end of the
+  // stretch it was found in), and the span of the row it was found from
   // (parentY -1 for the seed itself).
   struct Seed {
-    int x, y;
+    int x, end, y;
+    bool growLeft, growRight;
     int parentY, parentX0, parentX1;
   };
   std::vector<Seed> pending_;
