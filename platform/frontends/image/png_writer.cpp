@@ -77,17 +77,26 @@ constexpr auto kMaxSide = static_cast<uint32_t>(kMaxPngSide);
 constexpr size_t kChunkOverhead = 12;  // length, type, CRC
 constexpr size_t kHeaderLength = 13;
 
+// Eight bytes as a word whose lowest byte is the first, and four bytes
+// stored so, whatever the machine's byte order.
+uint64_t littleEndian64(const uint8_t* p) {
+  uint64_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+void storeLittleEndian32(uint8_t* p, uint32_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
 // Packs one row of one-byte indices (each below 2^depth) into the bit
 // depth, the leftmost pixel in the high bits. Eight pixels at a time are
 // combined in a 64-bit word (byte k of the word is pixel k).
 void packRow(const uint8_t* in, size_t width, int depth, uint8_t* out) {
   constexpr size_t kWord = 8;
   size_t x = 0;
-  auto load = [&in](size_t at) {
-    uint64_t v = 0;
-    std::memcpy(&v, in + at, kWord);
-    return v;
-  };
+  auto load = [&in](size_t at) { return littleEndian64(in + at); };
   switch (depth) {
     case 1:
       // The multiplication moves bit 0 of byte k to bit 63 - k, each to a
@@ -123,7 +132,7 @@ void packRow(const uint8_t* in, size_t width, int depth, uint8_t* out) {
         const uint64_t pairs = ((v & 0x00FF00FF00FF00FFULL) << 4) | ((v >> 8) & 0x00FF00FF00FF00FFULL);
         const auto four = static_cast<uint32_t>((pairs & 0xFF) | ((pairs >> 8) & 0xFF00) | ((pairs >> 16) & 0xFF0000) |
                                                 ((pairs >> 24) & 0xFF000000));
-        std::memcpy(out, &four, sizeof four);
+        storeLittleEndian32(out, four);
         out += sizeof four;
       }
       break;
@@ -268,9 +277,8 @@ class BitWriter {
     pending_ |= uint64_t{c.bits} << count_;
     count_ += c.length;
     if (count_ >= 32) {
-      const auto word = static_cast<uint32_t>(pending_);
-      std::memcpy(out_, &word, sizeof word);
-      out_ += sizeof word;
+      storeLittleEndian32(out_, static_cast<uint32_t>(pending_));
+      out_ += sizeof(uint32_t);
       pending_ >>= 32;
       count_ -= 32;
     }
@@ -290,14 +298,23 @@ class BitWriter {
   int count_ = 0;
 };
 
-// How many bytes from a match those from b, at most `most`.
+// How many bytes from a match those from b, at most `most`: sixteen at a
+// time with SSE2, then eight.
 size_t matchLength(const uint8_t* a, const uint8_t* b, size_t most) {
   size_t n = 0;
+#if defined(__SSE2__)
+  constexpr size_t kLanes = 16;
+  constexpr unsigned kAllLanes = 0xFFFF;
+  for (; n + kLanes <= most; n += kLanes) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
+    const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    if (same != kAllLanes) return n + static_cast<size_t>(std::countr_one(same));
+  }
+#endif
   for (; n + sizeof(uint64_t) <= most; n += sizeof(uint64_t)) {
-    uint64_t x = 0;
-    uint64_t y = 0;
-    std::memcpy(&x, a + n, sizeof x);
-    std::memcpy(&y, b + n, sizeof y);
+    const uint64_t x = littleEndian64(a + n);
+    const uint64_t y = littleEndian64(b + n);
     if (x != y) return n + static_cast<size_t>(std::countr_zero(x ^ y)) / kByteDepth;
   }
   while (n < most && a[n] == b[n]) ++n;
@@ -346,11 +363,7 @@ void deflateInto(std::span<const uint8_t> data, std::span<const int> distances, 
   const uint8_t* p = data.data();
   const size_t n = data.size();
   constexpr size_t kWord = sizeof(uint64_t);
-  auto word = [p](size_t from) {
-    uint64_t v = 0;
-    std::memcpy(&v, p + from, kWord);
-    return v;
-  };
+  auto word = [p](size_t from) { return littleEndian64(p + from); };
   size_t i = 0;
   while (i < n) {
     size_t best = 0;
@@ -368,9 +381,12 @@ void deflateInto(std::span<const uint8_t> data, std::span<const int> distances, 
         which = longer ? k : which;
       }
       if (best == kWord) {
+        // Followed in turn; a later distance is followed only when the
+        // byte just past the best match so far matches too.
         const size_t most = std::min(n - i, size_t{kMaxMatch});
-        best = 0;
-        for (size_t k = 0; k < kCandidates && best < most; ++k) {
+        best = matchLength(p + i, p + i - at[which], most);
+        for (size_t k = which + 1; k < kCandidates && best < most; ++k) {
+          if (p[i + best] != p[i + best - at[k]]) continue;
           const size_t m = matchLength(p + i, p + i - at[k], most);
           if (m > best) {
             best = m;
