@@ -8,7 +8,7 @@
 
 namespace graphics {
 
-Graphics::Graphics(pc::Machine& machine) : machine_(machine) {}
+Graphics::Graphics(pc::Machine& machine) : machine_(machine), paced_(machine.config().speed > 0) {}
 
 Graphics::~Graphics() {
   // The picture stays on the screen, as it did when a program ended in a
@@ -82,11 +82,6 @@ Pixel Graphics::resolve(Coord c, Pixel base) const {
   return Pixel{raster::roundCoord(base.x + c.x), raster::roundCoord(base.y + c.y)};
 }
 
-uint8_t Graphics::mapColour(int colour) const {
-  if (!info_ || colour <= 0) return 0;
-  return static_cast<uint8_t>(std::min(colour, info_->highestColour()));
-}
-
 void Graphics::plot(int x, int y, uint8_t colour) {
   if (!onScreen(x, y)) return;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)] = colour;
@@ -109,15 +104,8 @@ void Graphics::pset(Coord p, std::optional<int> colour) {
   touched();
 }
 
-namespace {
-// A coordinate limited to the 16-bit range, as a rounded one is.
-Pixel limited(Pixel p) {
-  return Pixel{std::clamp(p.x, raster::kCoordMin, raster::kCoordMax),
-               std::clamp(p.y, raster::kCoordMin, raster::kCoordMax)};
-}
-}  // namespace
-
-void Graphics::psetAt(Pixel p, int colour) {
+void Graphics::psetAtPaced(Pixel p, int colour) {
+  static_assert(kCoordLow == raster::kCoordMin && kCoordHigh == raster::kCoordMax);
   last_ = limited(p);
   if (!info_) return;
   plot(last_.x, last_.y, mapColour(colour));
@@ -183,7 +171,7 @@ void Graphics::line(Coord from, Coord to, std::optional<int> colour, std::option
   touched();
 }
 
-void Graphics::lineAt(Pixel from, Pixel to, int colour) {
+void Graphics::lineAtWalked(Pixel from, Pixel to, int colour) {
   const Pixel a = limited(from);
   last_ = limited(to);
   if (!info_) return;

@@ -33,6 +33,7 @@
 //   pixel gives -1.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -112,9 +113,37 @@ class Graphics : public TextConsole {
   // Integer forms of pset and line for drawing code that sets pixels by
   // the thousand (the charts' faces): exactly pset(Coord{x, y}, colour) and
   // line(Coord{from}, Coord{to}, colour) (a solid line), last point, pacing
-  // and generation included, without a coordinate to round.
-  void psetAt(Pixel p, int colour);
-  void lineAt(Pixel from, Pixel to, int colour);
+  // and generation included, without a coordinate to round. Without pacing
+  // a call costs nothing and needs no account beyond the generation, so a
+  // pixel and an upright line are set here, inline.
+  void psetAt(Pixel p, int colour) {
+    if (paced_) {
+      psetAtPaced(p, colour);
+      return;
+    }
+    last_ = limited(p);
+    if (!info_ || !onScreen(last_.x, last_.y)) return;
+    pixels_[static_cast<size_t>(last_.y) * static_cast<size_t>(width()) + static_cast<size_t>(last_.x)] =
+        mapColour(colour);
+    ++surface_.generation;
+  }
+  void lineAt(Pixel from, Pixel to, int colour) {
+    if (paced_ || from.x != to.x) {
+      lineAtWalked(from, to, colour);
+      return;
+    }
+    const Pixel a = limited(from);
+    last_ = limited(to);
+    if (!info_ || a.x < 0 || a.x >= width()) return;
+    const int y0 = std::max(std::min(a.y, last_.y), 0);
+    const int y1 = std::min(std::max(a.y, last_.y), height() - 1);
+    if (y0 > y1) return;
+    const auto w = static_cast<size_t>(width());
+    uint8_t* p = pixels_.data() + static_cast<size_t>(y0) * w + static_cast<size_t>(a.x);
+    const uint8_t c = mapColour(colour);
+    for (int y = y0; y <= y1; ++y, p += w) *p = c;
+    ++surface_.generation;
+  }
   // An outline box with the two points as corners. The style mask runs once
   // round the box, from the first corner along its row to the second
   // corner's column, then down, back and up, each corner drawn once.
@@ -216,7 +245,18 @@ class Graphics : public TextConsole {
  private:
   Pixel resolve(Coord c) const;
   Pixel resolve(Coord c, Pixel base) const;
-  uint8_t mapColour(int colour) const;
+  uint8_t mapColour(int colour) const {
+    if (!info_ || colour <= 0) return 0;
+    return static_cast<uint8_t>(std::min(colour, info_->highestColour()));
+  }
+  // A coordinate limited to the 16-bit range, as a rounded one is.
+  static Pixel limited(Pixel p) {
+    return Pixel{std::clamp(p.x, kCoordLow, kCoordHigh), std::clamp(p.y, kCoordLow, kCoordHigh)};
+  }
+  static constexpr int kCoordLow = -32768;
+  static constexpr int kCoordHigh = 32767;
+  void psetAtPaced(Pixel p, int colour);
+  void lineAtWalked(Pixel from, Pixel to, int colour);
   uint8_t colourOr(std::optional<int> colour) const { return mapColour(colour.value_or(foreground_)); }
   bool onScreen(int x, int y) const { return x >= 0 && y >= 0 && x < width() && y < height(); }
   void plot(int x, int y, uint8_t colour);
@@ -246,6 +286,7 @@ class Graphics : public TextConsole {
   void dropStarted(uint64_t now);
 
   pc::Machine& machine_;
+  const bool paced_;  // drawing costs emulated time (speed above 0)
   std::optional<ModeInfo> info_;
   std::vector<uint8_t> pixels_;
   pc::GraphicsSurface surface_;

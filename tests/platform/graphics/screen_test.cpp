@@ -321,34 +321,42 @@ TEST(GraphicsLines, EveryLineSetsTheWalksPixelsAndCostsThem) {
 
 // The integer forms are pset and line without the rounding: the same
 // pixels, last point, emulated time and generation, also off the screen
-// and beyond the 16-bit range, where a point is limited as a rounded one.
+// and beyond the 16-bit range, where a point is limited as a rounded one;
+// paced (the walk through the pacing account) and unpaced (the shortcut
+// set inline) alike.
 TEST(GraphicsLines, IntegerFormsAreTheSameCalls) {
   const std::pair<Pixel, Pixel> cases[] = {
-      {{10, 10}, {50, 23}},     {{5, 100}, {5, 180}},  {{-30, 7}, {700, 7}},         {{-40000, 5}, {600, 40000}},
-      {{639, 479}, {639, 479}}, {{640, 0}, {700, -3}}, {{40000, 200}, {-40000, 200}}};
-  for (const int mode : {12, 2, 13}) {
-    for (const auto& [a, b] : cases) {
-      SCOPED_TRACE("mode " + std::to_string(mode) + ": " + std::to_string(a.x) + "," + std::to_string(a.y) + " to " +
-                   std::to_string(b.x) + "," + std::to_string(b.y));
-      Rig coords, integers;
-      ASSERT_TRUE(coords.g.setMode(mode));
-      ASSERT_TRUE(integers.g.setMode(mode));
-      const auto same = [&] {
-        EXPECT_TRUE(std::equal(coords.g.surface().pixels.begin(), coords.g.surface().pixels.end(),
-                               integers.g.surface().pixels.begin()));
-        EXPECT_EQ(coords.g.lastPoint(), integers.g.lastPoint());
-        EXPECT_EQ(coords.machine.now(), integers.machine.now());
-        EXPECT_EQ(coords.g.surface().generation, integers.g.surface().generation);
-      };
-      coords.g.pset(Coord{double(a.x), double(a.y)}, 300);
-      integers.g.psetAt(a, 300);
-      same();
-      coords.g.line(Coord{double(a.x), double(a.y)}, Coord{double(b.x), double(b.y)}, 3);
-      integers.g.lineAt(a, b, 3);
-      same();
-      coords.g.pset(Coord{double(b.x), double(b.y)}, -2);
-      integers.g.psetAt(b, -2);
-      same();
+      {{10, 10}, {50, 23}},     {{5, 100}, {5, 180}},      {{-30, 7}, {700, 7}},          {{-40000, 5}, {600, 40000}},
+      {{639, 479}, {639, 479}}, {{640, 0}, {700, -3}},     {{40000, 200}, {-40000, 200}}, {{7, -50}, {7, 9000}},
+      {{-1, 3}, {-1, 90}},      {{3, 40000}, {3, -40000}}, {{639, 600}, {639, 500}}};
+  for (const double speed : {1.0, 0.0}) {
+    for (const int mode : {12, 2, 13}) {
+      for (const auto& [a, b] : cases) {
+        SCOPED_TRACE("speed " + std::to_string(speed) + ", mode " + std::to_string(mode) + ": " + std::to_string(a.x) +
+                     "," + std::to_string(a.y) + " to " + std::to_string(b.x) + "," + std::to_string(b.y));
+        Rig coords(AdapterKind::Vga, true, speed), integers(AdapterKind::Vga, true, speed);
+        ASSERT_TRUE(coords.g.setMode(mode));
+        ASSERT_TRUE(integers.g.setMode(mode));
+        const auto same = [&] {
+          EXPECT_TRUE(std::equal(coords.g.surface().pixels.begin(), coords.g.surface().pixels.end(),
+                                 integers.g.surface().pixels.begin()));
+          EXPECT_EQ(coords.g.lastPoint(), integers.g.lastPoint());
+          EXPECT_EQ(coords.machine.now(), integers.machine.now());
+          EXPECT_EQ(coords.g.surface().generation, integers.g.surface().generation);
+        };
+        coords.g.pset(Coord{double(a.x), double(a.y)}, 300);
+        integers.g.psetAt(a, 300);
+        same();
+        coords.g.line(Coord{double(a.x), double(a.y)}, Coord{double(b.x), double(b.y)}, 3);
+        integers.g.lineAt(a, b, 3);
+        same();
+        coords.g.line(Coord{double(b.x), double(a.y)}, Coord{double(b.x), double(b.y)}, 5);
+        integers.g.lineAt(Pixel{b.x, a.y}, b, 5);
+        same();
+        coords.g.pset(Coord{double(b.x), double(b.y)}, -2);
+        integers.g.psetAt(b, -2);
+        same();
+      }
     }
   }
 }
