@@ -213,8 +213,14 @@ void Graphics::paint(Coord seed, std::optional<int> colour, std::optional<int> b
   paintRegion([fill](int, int x0, int x1, uint8_t* row) { std::fill(row + x0, row + x1 + 1, fill); });
 }
 
-bool Graphics::tilePeriods(std::string_view tile, std::vector<uint8_t>& periods, int& rows) const {
+bool Graphics::tilePeriods(std::string_view tile) {
   if (tile.empty()) return false;
+  // The charts paint with a few tiles over and over: the last one is kept.
+  if (tile == periodsTile_ && info_->mode == periodsMode_) return true;
+  periodsTile_.assign(tile);
+  periodsMode_ = info_->mode;
+  std::vector<uint8_t>& periods = periods_;
+  int& rows = periodsRows_;
   const TileLayout layout = info_->tileLayout;
   const int tileWidth = layout == TileLayout::TwoBits ? kTileWidthNarrow : kTileWidthWide;
   const int bytesPerRow = layout == TileLayout::FourPlanes ? kPlanes : 1;
@@ -250,7 +256,9 @@ bool Graphics::tilePeriods(std::string_view tile, std::vector<uint8_t>& periods,
   return true;
 }
 
-void Graphics::paintTileRegion(const std::vector<uint8_t>& periods, int rows) {
+void Graphics::paintTileRegion() {
+  const std::vector<uint8_t>& periods = periods_;
+  const int rows = periodsRows_;
   // A span is painted eight pixels a copy, the same eight bytes each time.
   constexpr auto kEight = static_cast<size_t>(kTileWidthWide);
   paintRegion([&](int y, int x0, int x1, uint8_t* row) {
@@ -268,11 +276,10 @@ bool Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> b
   last_ = s;
   if (tile.empty()) return false;
   if (!info_) return true;
-  int rows = 0;
-  tilePeriods(tile, periods_, rows);
   const uint8_t stop = mapColour(border.value_or(foreground_));
   if (!chooseRegion(s, stop)) return true;
-  paintTileRegion(periods_, rows);
+  tilePeriods(tile);
+  paintTileRegion();
   return true;
 }
 
@@ -286,13 +293,12 @@ Graphics::HeldPaint Graphics::paintTileWithin(Pixel seed, std::string_view tile,
                      std::min(within.bottom, height() - 1)};
   const uint8_t stop = mapColour(border.value_or(foreground_));
   if (!chooseRegion(seed, stop, &clipped)) return HeldPaint::NotHeld;
-  int rows = 0;
-  if (!tilePeriods(tile, periods_, rows)) {
+  if (!tilePeriods(tile)) {
     forgetRegion();
     return HeldPaint::EmptyTile;
   }
   last_ = seed;
-  paintTileRegion(periods_, rows);
+  paintTileRegion();
   return HeldPaint::Painted;
 }
 

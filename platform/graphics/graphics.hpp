@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -267,10 +268,10 @@ class Graphics : public TextConsole {
   // a region that reaches outside the rectangle is given up (false, no
   // spans left).
   bool chooseRegion(Pixel seed, uint8_t border, const Rect* within = nullptr);
-  // The tile as its colour numbers, two periods of eight columns per tile
-  // row; false for an empty tile.
-  bool tilePeriods(std::string_view tile, std::vector<uint8_t>& periods, int& rows) const;
-  void paintTileRegion(const std::vector<uint8_t>& periods, int rows);
+  // The tile as its colour numbers in periods_, two periods of eight
+  // columns per tile row, periodsRows_ rows; false for an empty tile.
+  bool tilePeriods(std::string_view tile);
+  void paintTileRegion();
   // Unmarks the region's spans in the visited map and drops them.
   void forgetRegion();
   // Calls paintSpan(y, x0, x1, row pixels) for each span of the region.
@@ -310,7 +311,12 @@ class Graphics : public TextConsole {
     int parentY, parentX0, parentX1;
   };
   std::vector<Seed> pending_;
-  std::vector<uint8_t> periods_;  // the tile of the paint under way
+  // The tile of the last tiled paint, as tilePeriods made it, and what it
+  // was made from.
+  std::vector<uint8_t> periods_;
+  int periodsRows_ = 0;
+  std::string periodsTile_;
+  int periodsMode_ = kTextMode;
 
   int cursorRow_ = 0;  // 0-based
   int cursorColumn_ = 0;

@@ -187,6 +187,37 @@ TEST_P(TiledFill, MatchesAPlainWalkAndItsCost) {
   EXPECT_TRUE(pixelsOf(again) == expectedAgain) << second.size() << " pixels in the second region";
 }
 
+// The graphics services keep the last tile's colours for the next paint:
+// a different tile, the same bytes in another mode, or the same tile
+// after a change of mode must not be taken for it.
+TEST(TiledFills, EachPaintUsesItsOwnTileInItsOwnMode) {
+  struct Paint {
+    int mode;
+    std::string tile;
+  };
+  const Paint paints[] = {{12, std::string("\x80\x40\x20\x10", 4)},       {12, std::string("\x80\x40\x20\x11", 4)},
+                          {12, std::string("\x80\x40\x20\x11", 4)},       {2, std::string("\x80\x40\x20\x11", 4)},
+                          {13, std::string("\x80\x40\x20\x11", 4)},       {13, std::string("\x1B", 1)},
+                          {9, std::string("\xFF\x00\x00\x00\x00\xFF", 6)}};
+  Rig rig;
+  int mode = -1;
+  for (const Paint& p : paints) {
+    SCOPED_TRACE("mode " + std::to_string(p.mode) + ", a tile of " + std::to_string(p.tile.size()));
+    if (p.mode != mode) {
+      ASSERT_TRUE(rig.g.setMode(p.mode));
+    }
+    mode = p.mode;
+    rig.g.cls();
+    rig.g.box(Coord{3, 3}, Coord{40, 30}, rig.g.foreground());
+    EXPECT_EQ(rig.g.paintTileWithin(Pixel{10, 10}, p.tile, Graphics::Rect{3, 3, 40, 30}), Graphics::HeldPaint::Painted);
+    for (int y = 4; y < 30; ++y) {
+      for (int x = 4; x < 40; ++x) {
+        ASSERT_EQ(rig.at(x, y), tileColour(p.mode, p.tile, x, y, rig.g.colourCount() - 1)) << x << "," << y;
+      }
+    }
+  }
+}
+
 std::vector<Scene> scenes() {
   std::vector<Scene> all;
   for (const int mode : {1, 2, 3, 9, 10, 11, 12, 13}) {
