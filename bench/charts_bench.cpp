@@ -5,17 +5,20 @@
 //
 // Our side: each screen starts from the options the screens before it
 // left (a copy of the chart block taken once), on a cleared screen; the
-// time is the drawing and the PNG file. gnuplot's side: one gnuplot
-// process draws the chart kReps times into kReps files; the time of a
-// process that only starts and ends is taken off, and the rest divided by
-// kReps, so the figure is gnuplot's own drawing, not its start-up. The
-// figures, the ratios and gnuplot's start-up are printed at the end.
+// time is the CPU time of the drawing and the PNG file. gnuplot's side:
+// one gnuplot process draws the chart kReps times into kReps files; the
+// CPU time of a process that only starts, reads the data and ends is taken
+// off, and the rest divided by kReps, so the figure is gnuplot's own
+// drawing and PNG, not its start-up (nor ours: the machine, the fonts and
+// the tiles are set up once, outside the timing). Each side draws the same
+// number of charts per screen (three on the bar screen, two on the layered
+// and high-low-close ones). The figures, the ratios and gnuplot's start-up
+// are printed at the end.
 //
 // Without gnuplot on the PATH only our side is measured. With
 // SK_CHARTS_BENCH_PICTURES=DIR in the environment, the last picture of each
 // side is kept there (DIR/plotrune-N.png, DIR/gnuplot-N.png), to look at.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/gnuplot_run.hpp"
 #include "charts/support.hpp"
 #include "platform/console/runtime.hpp"
 #include "platform/frontends/image/png_writer.hpp"
@@ -332,18 +336,15 @@ void BM_Plotrune(benchmark::State& state) {
 
 constexpr int kReps = 20;
 
-bool haveGnuplot() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
+using bench::haveGnuplot;
 
-// Seconds that one gnuplot process takes for `script`.
+// The CPU seconds that one gnuplot process takes for `script`; -1 when it
+// fails.
 double runGnuplot(const std::string& script) {
   const fs::path file = scratch().path() / "script.gp";
   std::ofstream(file) << script;
-  const std::string command = "gnuplot '" + file.string() + "' >/dev/null 2>&1";
-  const auto start = std::chrono::steady_clock::now();
-  const int status = std::system(command.c_str());
-  const auto end = std::chrono::steady_clock::now();
-  if (status != 0) return -1;
-  return std::chrono::duration<double>(end - start).count();
+  const bench::GnuplotRun run = bench::runGnuplot(file, scratch().path());
+  return run.ok ? run.cpuSeconds : -1;
 }
 
 std::string gnuplotScript(size_t i, int reps) {
@@ -356,8 +357,8 @@ std::string gnuplotScript(size_t i, int reps) {
   return s.str();
 }
 
-// The time of a gnuplot that starts, reads the data and ends: the best of
-// five.
+// The CPU time of a gnuplot that starts, reads the data and ends: the
+// best of five.
 double gnuplotStartUp() {
   static const double seconds = [] {
     double best = 1e9;
@@ -401,11 +402,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.error_occurred || r.iterations == 0) continue;
       const std::string name = r.benchmark_name();
-      const double us = r.GetAdjustedRealTime();  // in the run's unit: microseconds
+      // Ours: the CPU time. gnuplot's: the manual time, which is its CPU
+      // time. Both in the run's unit, microseconds.
+      const bool mine = name.rfind("BM_Plotrune", 0) == 0;
+      const double us = mine ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
       const size_t slash = name.find('/');
       if (slash == std::string::npos) continue;
       const auto i = static_cast<size_t>(std::stoul(name.substr(slash + 1)));
-      (name.rfind("BM_Plotrune", 0) == 0 ? ours : theirs)[i] = us;
+      (mine ? ours : theirs)[i] = us;
     }
   }
   void Finalize() override {
@@ -419,7 +423,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("%-16s %12.0f %12s %8s\n", kScreens[i].name, ours[i], "-", "-");
       }
     }
-    if (haveGnuplot()) std::printf("gnuplot's start-up, not counted above: %.0f ms\n", gnuplotStartUp() * 1e3);
+    if (haveGnuplot()) std::printf("gnuplot's start-up (CPU), not counted above: %.1f ms\n", gnuplotStartUp() * 1e3);
   }
   std::map<size_t, double> ours, theirs;
 };
