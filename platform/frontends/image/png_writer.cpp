@@ -92,11 +92,19 @@ void storeLittleEndian32(uint8_t* p, uint32_t v) {
 
 // Packs one row of one-byte indices (each below 2^depth) into the bit
 // depth, the leftmost pixel in the high bits. Eight pixels at a time are
-// combined in a 64-bit word (byte k of the word is pixel k).
-void packRow(const uint8_t* in, size_t width, int depth, uint8_t* out) {
+// combined in a 64-bit word (byte k of the word is pixel k). Returns the
+// bits of all the row's pixels ORed together, for the caller's check that
+// they are all in the palette (a pixel beyond the depth packs to garbage,
+// and the caller then writes nothing).
+uint8_t packRow(const uint8_t* in, size_t width, int depth, uint8_t* out) {
   constexpr size_t kWord = 8;
   size_t x = 0;
-  auto load = [&in](size_t at) { return littleEndian64(in + at); };
+  uint64_t any = 0;
+  auto load = [&in, &any](size_t at) {
+    const uint64_t v = littleEndian64(in + at);
+    any |= v;
+    return v;
+  };
   switch (depth) {
     case 1:
       // The multiplication moves bit 0 of byte k to bit 63 - k, each to a
@@ -112,20 +120,25 @@ void packRow(const uint8_t* in, size_t width, int depth, uint8_t* out) {
         *out++ = static_cast<uint8_t>(quads >> 32);
       }
       break;
-    case 4:
+    case 4: {
 #if defined(__SSE2__)
       // 32 pixels at a time: each 16-bit lane holds a pair, which becomes
       // one byte (first pixel high), and two registers of pairs pack into
       // one of bytes.
+      __m128i seen = _mm_setzero_si128();
       for (constexpr size_t kBlock = 32; x + kBlock <= width; x += kBlock) {
         const __m128i lowByte = _mm_set1_epi16(0x00FF);
         auto pairs = [&](size_t at) {
           const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+          seen = _mm_or_si128(seen, v);
           return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, lowByte), 4), _mm_srli_epi16(v, kByteDepth));
         };
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs(x), pairs(x + kBlock / 2)));
         out += kBlock / 2;
       }
+      uint64_t seenBits = 0;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(&seenBits), _mm_or_si128(seen, _mm_unpackhi_epi64(seen, seen)));
+      any |= seenBits;
 #endif
       for (; x + kWord <= width; x += kWord) {
         const uint64_t v = load(x);
@@ -136,7 +149,12 @@ void packRow(const uint8_t* in, size_t width, int depth, uint8_t* out) {
         out += sizeof four;
       }
       break;
-    default: std::memcpy(out, in, width); return;
+    }
+    default:
+      std::memcpy(out, in, width);
+      for (; x + kWord <= width; x += kWord) load(x);
+      for (; x < width; ++x) any |= in[x];
+      break;
   }
   // The rest of the row, and the unused low bits of its last byte as 0.
   const int perByte = kByteDepth / depth;
@@ -144,10 +162,13 @@ void packRow(const uint8_t* in, size_t width, int depth, uint8_t* out) {
     unsigned byte = 0;
     for (int k = 0; k < perByte; ++k) {
       const unsigned pixel = x + static_cast<size_t>(k) < width ? in[x + static_cast<size_t>(k)] : 0U;
+      any |= pixel;
       byte |= pixel << (kByteDepth - depth * (k + 1));
     }
     *out++ = static_cast<uint8_t>(byte);
   }
+  for (int shift = 32; shift >= kByteDepth; shift /= 2) any |= any >> shift;
+  return static_cast<uint8_t>(any);
 }
 
 // The Adler-32 checksum of the zlib stream. zlib's own takes a byte at a
@@ -436,29 +457,37 @@ void putChunk(ByteSink& out, const char (&type)[5], Body body) {
   out.putBigEndian(static_cast<uint32_t>(crc));
 }
 
-// The whole PNG file of a checked picture, in `file` (its first `size`
-// bytes).
+// The whole PNG file of a picture, in `data` (its first `size` bytes), and
+// the bits of all its pixels ORed together. The buffers are the thread's
+// own and kept for the next picture (some 330 KB for a VGA screen), so
+// that a picture at every prompt does not fault in fresh pages each time.
 struct PngBytes {
-  std::unique_ptr<uint8_t[]> data;
+  const uint8_t* data = nullptr;
   size_t size = 0;
+  uint8_t pixelBits = 0;
 };
+
+uint8_t* bufferOf(std::vector<uint8_t>& buffer, size_t size) {
+  if (buffer.size() < size) buffer.resize(size);
+  return buffer.data();
+}
 
 PngBytes encodePng(uint32_t width, uint32_t height, int depth, std::span<const uint32_t> palette,
                    const uint8_t* pixels) {
+  thread_local std::vector<uint8_t> rowBuffer, fileBuffer;
+  PngBytes file;
   const size_t stride = (static_cast<size_t>(width) * static_cast<size_t>(depth) + kByteDepth - 1) / kByteDepth;
   const size_t rowBytes = stride + 1;
   const size_t rawSize = rowBytes * height;
-  const auto rows = std::make_unique_for_overwrite<uint8_t[]>(rawSize);
+  uint8_t* rows = bufferOf(rowBuffer, rawSize);
   for (size_t y = 0; y < height; ++y) {
     rows[y * rowBytes] = kFilterNone;
-    packRow(pixels + y * width, width, depth, rows.get() + y * rowBytes + 1);
+    file.pixelBits |= packRow(pixels + y * width, width, depth, rows + y * rowBytes + 1);
   }
 
-  PngBytes file;
   const size_t capacity =
       kSignature.size() + 4 * kChunkOverhead + kHeaderLength + 3 * palette.size() + deflateBound(rawSize);
-  file.data = std::make_unique_for_overwrite<uint8_t[]>(capacity);
-  ByteSink out{file.data.get()};
+  ByteSink out{bufferOf(fileBuffer, capacity)};
   out.put(kSignature.data(), kSignature.size());
   putChunk(out, "IHDR", [&] {
     out.putBigEndian(width);
@@ -476,30 +505,12 @@ PngBytes encodePng(uint32_t width, uint32_t height, int depth, std::span<const u
     // Eight pixels (a tile's width) in bytes: 1, 2, 4 or 8.
     const int tileBytes = std::max(1, depth);
     const std::array<int, 3> distances{1, tileBytes, static_cast<int>(std::min(rowBytes, size_t{kMaxDistance}))};
-    deflateInto(std::span<const uint8_t>(rows.get(), rawSize), distances, out);
+    deflateInto(std::span<const uint8_t>(rows, rawSize), distances, out);
   });
   putChunk(out, "IEND", [] {});
+  file.data = out.data;
   file.size = out.size;
   return file;
-}
-
-// Whether every pixel is an index below `colours`; for a palette whose size
-// is a power of two, the bits of all pixels together tell.
-bool allBelow(std::span<const uint8_t> pixels, size_t colours) {
-  if (colours >= kMaxPaletteSize) return true;
-  if (std::has_single_bit(colours)) {
-    uint64_t any = 0;
-    size_t i = 0;
-    for (; i + sizeof any <= pixels.size(); i += sizeof any) {
-      uint64_t v = 0;
-      std::memcpy(&v, pixels.data() + i, sizeof v);
-      any |= v;
-    }
-    for (; i < pixels.size(); ++i) any |= pixels[i];
-    constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
-    return (any & ~((colours - 1) * kEveryByte)) == 0;
-  }
-  return std::all_of(pixels.begin(), pixels.end(), [colours](uint8_t p) { return p < colours; });
 }
 
 struct DecodeResult {
@@ -594,16 +605,24 @@ bool writeIndexedPng(const std::filesystem::path& path, int width, int height, s
     return fail(error, "a " + describeSize(width, height) + " picture is larger than PNG readers take (" +
                            std::to_string(kMaxSide) + " pixels a side)");
   }
-  if (!allBelow(pixels, paletteRgb.size())) {
-    const auto stray = static_cast<size_t>(
-        std::find_if(pixels.begin(), pixels.end(), [&](uint8_t p) { return p >= paletteRgb.size(); }) - pixels.begin());
-    return fail(error, "pixel (" + std::to_string(stray % static_cast<size_t>(width)) + ", " +
-                           std::to_string(stray / static_cast<size_t>(width)) + ") has colour " +
-                           std::to_string(pixels[stray]) + ", beyond the palette of " +
-                           std::to_string(paletteRgb.size()));
+  // Every pixel must be an index into the palette. For a palette of a
+  // power of two colours the bits of all pixels together tell, and the
+  // packing gathers them; for any other size each pixel is looked at first.
+  const size_t colours = paletteRgb.size();
+  const auto strayPixel = [&] {
+    const auto at = static_cast<size_t>(
+        std::find_if(pixels.begin(), pixels.end(), [&](uint8_t p) { return p >= colours; }) - pixels.begin());
+    return fail(error, "pixel (" + std::to_string(at % static_cast<size_t>(width)) + ", " +
+                           std::to_string(at / static_cast<size_t>(width)) + ") has colour " +
+                           std::to_string(pixels[at]) + ", beyond the palette of " + std::to_string(colours));
+  };
+  const bool powerOfTwo = std::has_single_bit(colours);
+  if (!powerOfTwo && !std::all_of(pixels.begin(), pixels.end(), [&](uint8_t p) { return p < colours; })) {
+    return strayPixel();
   }
-  const PngBytes png = encodePng(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                                 indexedBitDepth(paletteRgb.size()), paletteRgb, pixels.data());
+  const PngBytes png = encodePng(static_cast<uint32_t>(width), static_cast<uint32_t>(height), indexedBitDepth(colours),
+                                 paletteRgb, pixels.data());
+  if (powerOfTwo && colours < kMaxPaletteSize && (png.pixelBits & ~(colours - 1)) != 0) return strayPixel();
 
   std::filesystem::path temporary = path;
   temporary += ".partial";
@@ -612,7 +631,7 @@ bool writeIndexedPng(const std::filesystem::path& path, int width, int height, s
     return fail(error,
                 "cannot write " + path.string() + ": " + std::error_code(errno, std::generic_category()).message());
   }
-  const bool written = std::fwrite(png.data.get(), 1, png.size, file.get()) == png.size;
+  const bool written = std::fwrite(png.data, 1, png.size, file.get()) == png.size;
   const bool flushed = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
   const bool closed = std::fclose(file.release()) == 0;
   std::error_code ec;

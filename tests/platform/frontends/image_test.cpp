@@ -143,6 +143,37 @@ TEST_F(PngFiles, BadArgumentsAndUnwritablePathsAreReported) {
   EXPECT_FALSE(image::writeIndexedPng(dir / "missing" / "x.png", 2, 2, four, two, nullptr)) << "no error string needed";
 }
 
+// The writer learns that a pixel is beyond the palette from the bits the
+// packing gathers (a palette of a power of two colours) or by looking at
+// every pixel first (any other size); either way it names the first such
+// pixel and writes nothing. The width puts a stray pixel in each part of a
+// packed row: 32 pixels a step, 8 a step, and the few left over.
+TEST_F(PngFiles, APixelBeyondThePaletteIsNamedAtEveryDepth) {
+  struct Case {
+    size_t colours;
+    uint8_t stray;
+  };
+  const std::array<Case, 8> cases{{{2, 2}, {3, 3}, {4, 7}, {8, 9}, {12, 15}, {16, 200}, {32, 40}, {200, 201}}};
+  constexpr int kWidth = 77;
+  constexpr int kHeight = 9;
+  for (const Case& c : cases) {
+    for (const int x : {10, 68, 75}) {
+      std::vector<uint32_t> palette(c.colours, 0x123456);
+      std::vector<uint8_t> pixels(kWidth * kHeight);
+      for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % c.colours);
+      pixels[5 * kWidth + x] = c.stray;
+      const fs::path file = dir / "stray.png";
+      std::string error;
+      EXPECT_FALSE(image::writeIndexedPng(file, kWidth, kHeight, pixels, palette, &error))
+          << c.colours << " colours, x " << x;
+      EXPECT_NE(error.find("pixel (" + std::to_string(x) + ", 5) has colour " + std::to_string(c.stray)),
+                std::string::npos)
+          << c.colours << " colours: " << error;
+      EXPECT_FALSE(fs::exists(file) || fs::exists(dir / "stray.png.partial")) << c.colours << " colours";
+    }
+  }
+}
+
 TEST_F(PngFiles, ReadingSomethingElseIsAnError) {
   std::string error;
   EXPECT_FALSE(image::readIndexedPng(dir / "none.png", &error).has_value());
