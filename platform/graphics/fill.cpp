@@ -24,6 +24,7 @@ constexpr int kHighBit = 7;
 constexpr int kPeriods = 2;
 // The region is looked at eight pixels at a time.
 constexpr int kWordBytes = 8;
+constexpr size_t kQueueStep = 64;
 
 // Which of eight pixels are open (not the border colour, not yet visited),
 // eight at a time. The pixels and the visited marks (0 or 1) are read as
@@ -70,7 +71,14 @@ class OpenPixels {
 
 bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
   region_.clear();
-  pending_.clear();
+  size_t queued = 0;  // the seeds waiting: pending_[0 .. queued)
+  // The queue only grows, and its slots are written field by field: a
+  // seed copied whole out of a slot just written so would wait for the
+  // stores to reach the cache.
+  auto queue = [this, &queued](const Seed& s) {
+    if (queued == pending_.size()) pending_.resize(2 * queued + kQueueStep);
+    pending_[queued++] = s;
+  };
   if (!onScreen(seed.x, seed.y)) return false;
   const int w = width();
   const int h = height();
@@ -89,10 +97,14 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
   // was the border or visited, and stays so. And it is still whole when
   // its turn comes, or wholly taken: a span that takes any pixel of it
   // grows over all of it, the run being unvisited, open and unbroken.
-  pending_.push_back(Seed{seed.x, seed.x, seed.y, true, true, -1, 0, -1});
-  while (!pending_.empty()) {
-    const Seed p = pending_.back();
-    pending_.pop_back();
+  queue(Seed{seed.x, seed.x, seed.y, true, true, -1, 0, -1});
+  while (queued > 0) {
+    const Seed& top = pending_[--queued];
+    const struct {
+      int x, end, y;
+      bool growLeft, growRight;
+      int parentY, parentX0, parentX1;
+    } p{top.x, top.end, top.y, top.growLeft, top.growRight, top.parentY, top.parentX0, top.parentX1};
     const uint8_t* pix = pixels_.data() + rowOf(p.y);
     uint8_t* vis = visited_.data() + rowOf(p.y);
     if (vis[p.x] != 0) continue;
@@ -135,7 +147,7 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
       const uint8_t* nvis = visited_.data() + rowOf(y);
       bool inRun = false;
       int start = 0;
-      auto found = [&](int end) { pending_.push_back(Seed{start, end, y, start == from, end == to, p.y, x0, x1}); };
+      auto found = [&](int end) { queue(Seed{start, end, y, start == from, end == to, p.y, x0, x1}); };
       int x = from;
       for (; x + kWordBytes - 1 <= to; x += kWordBytes) {
         const uint64_t open8 = openPixels.high(npix + x, nvis + x);
