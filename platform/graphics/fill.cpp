@@ -3,6 +3,10 @@
 // the fill correct where the paint itself contains the border colour, as
 // the monochrome axis tile does: painting while spreading would let freshly
 // painted pixels wall off the rest of the region.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -32,7 +36,14 @@ constexpr size_t kQueueStep = 64;
 // exactly where the border is.
 class OpenPixels {
  public:
-  explicit OpenPixels(uint8_t border) : border_(kEveryByte * border) {}
+  explicit OpenPixels(uint8_t border)
+      : border_(kEveryByte * border)
+#if defined(__SSE2__)
+        ,
+        border16_(_mm_set1_epi8(static_cast<char>(border)))
+#endif
+  {
+  }
 
   // Bit 7 of byte k set when pixel k of the eight is open (kAllOpen when
   // all are, 0 when none is).
@@ -52,6 +63,20 @@ class OpenPixels {
   static int openFromLast(uint64_t high) { return std::countl_zero(~high & kHigh) / kWordBytes; }
   static constexpr uint64_t kAllOpen = 0x8080808080808080ULL;
 
+  // Bit k set when pixel k of sixteen is open: with SSE2 in one step,
+  // otherwise as two words of eight.
+  unsigned sixteen(const uint8_t* pixels, const uint8_t* visited) const {
+#if defined(__SSE2__)
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(visited));
+    const __m128i closed = _mm_or_si128(_mm_cmpeq_epi8(p, border16_), _mm_cmpgt_epi8(v, _mm_setzero_si128()));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(closed)) & kSixteenOpen;
+#else
+    return gathered(high(pixels, visited)) | gathered(high(pixels + kWordBytes, visited + kWordBytes)) << kWordBytes;
+#endif
+  }
+  static constexpr unsigned kSixteenOpen = 0xFFFF;
+
  private:
   static uint64_t word(const uint8_t* p) {
     uint64_t v = 0;
@@ -65,6 +90,9 @@ class OpenPixels {
   static constexpr uint64_t kGather = 0x0102040810204080ULL;
   static constexpr int kGatherShift = 56;
   uint64_t border_;
+#if defined(__SSE2__)
+  __m128i border16_;
+#endif
 };
 
 }  // namespace
@@ -148,27 +176,36 @@ bool Graphics::chooseRegion(Pixel seed, uint8_t border, const Rect* within) {
       bool inRun = false;
       int start = 0;
       auto found = [&](int end) { queue(Seed{start, end, y, start == from, end == to, p.y, x0, x1}); };
-      int x = from;
-      for (; x + kWordBytes - 1 <= to; x += kWordBytes) {
-        const uint64_t open8 = openPixels.high(npix + x, nvis + x);
-        // Inside a run, and between runs, nothing starts or ends.
-        if (open8 == OpenPixels::kAllOpen && inRun) continue;
-        if (open8 == 0 && !inRun) continue;
-        // Each change between open and closed pixels, in order.
-        const unsigned m = OpenPixels::gathered(open8);
-        unsigned left = (1U << kWordBytes) - 1;  // the bits not yet looked at
+      // Each change between open and closed pixels among the bits `left`
+      // of m (bit k for pixel base + k), in order.
+      auto changes = [&](unsigned m, int base, unsigned left) {
         for (;;) {
           const unsigned next = (inRun ? ~m : m) & left;
-          if (next == 0) break;
+          if (next == 0) return;
           const int k = std::countr_zero(next);
           if (inRun) {
-            found(x + k - 1);
+            found(base + k - 1);
           } else {
-            start = x + k;
+            start = base + k;
           }
           inRun = !inRun;
           left &= ~((2U << k) - 1);
         }
+      };
+      int x = from;
+      for (constexpr int kSixteen = 2 * kWordBytes; x + kSixteen - 1 <= to; x += kSixteen) {
+        const unsigned m = openPixels.sixteen(npix + x, nvis + x);
+        // Inside a run, and between runs, nothing starts or ends.
+        if (m == OpenPixels::kSixteenOpen && inRun) continue;
+        if (m == 0 && !inRun) continue;
+        changes(m, x, OpenPixels::kSixteenOpen);
+      }
+      if (x + kWordBytes - 1 <= to) {
+        const uint64_t open8 = openPixels.high(npix + x, nvis + x);
+        if (!(open8 == OpenPixels::kAllOpen && inRun) && !(open8 == 0 && !inRun)) {
+          changes(OpenPixels::gathered(open8), x, (1U << kWordBytes) - 1);
+        }
+        x += kWordBytes;
       }
       for (; x <= to; ++x) {
         const bool o = nvis[x] == 0 && npix[x] != border;
