@@ -37,8 +37,10 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/modes.hpp"
@@ -145,6 +147,18 @@ class Graphics : public TextConsole {
     for (int y = y0; y <= y1; ++y, p += w) *p = c;
     ++surface_.generation;
   }
+  // Upright lines of one colour in adjacent columns: exactly
+  // lineAt(Pixel{x + k * step, ends[k].first}, Pixel{x + k * step,
+  // ends[k].second}, colour) for k = 0, 1, ... in turn (step 1 or -1):
+  // pixels, last point, pacing and generation. Unpaced, where each row
+  // meets the lines in one stretch (the tops falling then rising, the
+  // bottoms rising then falling, as for any convex face), the lines are
+  // set a row at a time, which is several times faster than a column at a
+  // time.
+  void uprightLines(int x, int step, std::span<const std::pair<int, int>> ends, int colour);
+  // Whether drawing costs emulated time on this machine (speed above 0);
+  // it does not change while the machine runs.
+  bool paced() const { return paced_; }
   // An outline box with the two points as corners. The style mask runs once
   // round the box, from the first corner along its row to the second
   // corner's column, then down, back and up, each corner drawn once.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,51 @@ TEST(GraphicsLines, IntegerFormsAreTheSameCalls) {
         integers.g.psetAt(b, -2);
         same();
       }
+    }
+  }
+}
+
+// Upright lines in adjacent columns are the lineAt calls one after the
+// other, whether they are set row by row (unpaced, when every row meets
+// them in one stretch: tops falling then rising, bottoms rising then
+// falling) or column by column: pixels, last point, emulated time and
+// generation, on random faces that are convex and that are not, partly or
+// wholly off the screen, and beyond the 16-bit range.
+TEST(GraphicsLines, UprightLinesInAdjacentColumnsAreTheCallsInTurn) {
+  std::mt19937 random(4242);
+  auto any = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+  for (int round = 0; round < 300; ++round) {
+    const int n = any(1, 120);
+    const int step = any(0, 1) == 0 ? 1 : -1;
+    const int x = round % 50 == 7 ? 40000 - n : any(-60, 700);
+    std::vector<std::pair<int, int>> ends;
+    const int kind = round % 4;
+    const int base = round % 50 == 9 ? 40000 : any(-40, 520);
+    const int turn = any(0, n - 1);
+    const int topSlope = any(0, 2), bottomSlope = any(0, 2), tilt = any(-1, 1), height = any(0, 200);
+    for (int k = 0; k < n; ++k) {
+      // Convex faces (a falling-then-rising top over a rising-then-falling
+      // bottom, or a slanted strip), and random ones.
+      const int slant = tilt * (k - turn);
+      const int top = kind == 3 ? any(-50, 530) : base + std::abs(k - turn) * topSlope + slant;
+      const int bottom = kind == 3 ? any(-50, 530) : base + height - std::abs(k - turn) * bottomSlope + slant;
+      ends.emplace_back(k % 2 == 0 ? top : bottom, k % 2 == 0 ? bottom : top);
+    }
+    for (const double speed : {0.0, 1.0}) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", speed " + std::to_string(speed));
+      Rig calls(AdapterKind::Vga, true, speed), lines(AdapterKind::Vga, true, speed);
+      ASSERT_TRUE(calls.g.setMode(12));
+      ASSERT_TRUE(lines.g.setMode(12));
+      for (int k = 0; k < n; ++k) {
+        calls.g.lineAt(Pixel{x + k * step, ends[static_cast<size_t>(k)].first},
+                       Pixel{x + k * step, ends[static_cast<size_t>(k)].second}, 7);
+      }
+      lines.g.uprightLines(x, step, ends, 7);
+      EXPECT_TRUE(std::equal(calls.g.surface().pixels.begin(), calls.g.surface().pixels.end(),
+                             lines.g.surface().pixels.begin()));
+      EXPECT_EQ(calls.g.lastPoint(), lines.g.lastPoint());
+      EXPECT_EQ(calls.machine.now(), lines.machine.now());
+      EXPECT_EQ(calls.g.surface().generation, lines.g.surface().generation);
     }
   }
 }
