@@ -175,7 +175,7 @@ bool carryOut(DemoState& s, int16_t chosen) {
     case choice::kAbout: ShowAboutBox(s); break;
     case choice::kPullDown: PullDownDemo(s); break;
     case choice::kTwoLine: TwoLineDemo(s); break;
-    case choice::kEditor: NotBuiltYet(s, "Editor"); break;
+    case choice::kEditor: EditorDemo(s); break;
     case choice::kBrowser: NotBuiltYet(s, "File Browser"); break;
     case choice::kSpreadsheet: NotBuiltYet(s, "Spreadsheet"); break;
     case choice::kCalculator: NotBuiltYet(s, "Calculator"); break;
