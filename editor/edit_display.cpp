@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/edit_blocks.hpp"
 #include "platform/console/number_text.hpp"
 #include "platform/console/runtime.hpp"
 #include "platform/console/strings.hpp"
@@ -234,8 +235,15 @@ void SetCursorShape(const EditorState& s) {
 void UpdateDisplay(EditorState& s) {
   ensureCursorVisible(s);
   if (!s.redraw) {
-    if (s.pendingScroll != 0) scrollOneLine(s, s.pendingScroll);
-    if (s.pendingLine != 0) ShowLine(s, s.pendingLine, s.pendingColour);
+    if (s.pendingScroll != 0) {
+      scrollOneLine(s, s.pendingScroll);
+      HighlightMoved(s, s.pendingScroll);
+    }
+    if (s.pendingLine != 0) {
+      ShowLine(s, s.pendingLine, s.pendingColour);
+      const auto row = static_cast<size_t>(s.pendingLine - s.topLine);
+      if (s.pendingColour != colour::kKeepAttributes && row < s.mark.painted.size()) s.mark.painted[row] = {};
+    }
   }
   s.pendingScroll = 0;
   s.pendingLine = 0;
@@ -263,9 +271,11 @@ void UpdateDisplay(EditorState& s) {
 
   if (s.redraw || s.mark.ended) {
     RepaintText(s, s.textColour);
+    HighlightMoved(s, 0);
     s.redraw = false;
     s.mark.ended = false;
   }
+  UpdateBlock(s);
 
   console::rt().locate(s.top + s.cursorLine - s.topLine, s.left + s.cursorColumn - s.leftColumn, true);
 }

@@ -40,39 +40,7 @@ void scrollBy(EditorState& s, int direction) {
 // when it fits there, else the cursor at the window's right edge.
 int leftColumnShowing(const EditorState& s, int column) { return column <= s.width ? 1 : column - s.width + 1; }
 
-// What a refused key must not leave behind: the cursor, the window and the
-// screen work pending.
-struct CursorState {
-  int topLine, leftColumn, cursorLine, cursorColumn;
-  bool redraw;
-  int pendingLine;
-  int16_t pendingColour;
-  int pendingScroll;
-
-  explicit CursorState(const EditorState& s)
-      : topLine(s.topLine),
-        leftColumn(s.leftColumn),
-        cursorLine(s.cursorLine),
-        cursorColumn(s.cursorColumn),
-        redraw(s.redraw),
-        pendingLine(s.pendingLine),
-        pendingColour(s.pendingColour),
-        pendingScroll(s.pendingScroll) {}
-  void restore(EditorState& s) const {
-    s.topLine = topLine;
-    s.leftColumn = leftColumn;
-    s.cursorLine = cursorLine;
-    s.cursorColumn = cursorColumn;
-    s.redraw = redraw;
-    s.pendingLine = pendingLine;
-    s.pendingColour = pendingColour;
-    s.pendingScroll = pendingScroll;
-  }
-};
-
-bool breakLines(EditorState& s, int line) {
-  return !BreakLongLines(s, line, WhenFull::Refuse).refused;
-}
+bool breakLines(EditorState& s, int line) { return !BreakLongLines(s, line, WhenFull::Refuse).refused; }
 
 // --- typing and editing --------------------------------------------------------
 
@@ -416,17 +384,9 @@ std::string ExtendedKey(uint8_t scan) { return std::string{'\0', static_cast<cha
 
 bool CarryOutKey(EditorState& s, const std::string& key) {
   if (key.empty()) return true;
-  const CursorState before(s);
-  s.text.begin();
-  const bool done =
-      key.size() == 2 && key[0] == '\0' ? extendedKey(s, static_cast<uint8_t>(key[1])) : characterKey(s, key[0]);
-  if (done) {
-    s.text.commit();
-  } else {
-    s.text.rollback();
-    before.restore(s);
-  }
-  return done;
+  return AsOneKey(s, [&] {
+    return key.size() == 2 && key[0] == '\0' ? extendedKey(s, static_cast<uint8_t>(key[1])) : characterKey(s, key[0]);
+  });
 }
 
 void MoveUp(EditorState& s) {

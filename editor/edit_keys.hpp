@@ -43,6 +43,54 @@ inline constexpr char kEscape = 27;
 // The key string of an extended key.
 std::string ExtendedKey(uint8_t scan);
 
+// What a key taken back must not leave behind: the cursor, the window's
+// scroll position and the screen work pending.
+struct ViewSnapshot {
+  int topLine, leftColumn, cursorLine, cursorColumn;
+  bool redraw;
+  int pendingLine;
+  int16_t pendingColour;
+  int pendingScroll;
+
+  explicit ViewSnapshot(const EditorState& s)
+      : topLine(s.topLine),
+        leftColumn(s.leftColumn),
+        cursorLine(s.cursorLine),
+        cursorColumn(s.cursorColumn),
+        redraw(s.redraw),
+        pendingLine(s.pendingLine),
+        pendingColour(s.pendingColour),
+        pendingScroll(s.pendingScroll) {}
+  void restore(EditorState& s) const {
+    s.topLine = topLine;
+    s.leftColumn = leftColumn;
+    s.cursorLine = cursorLine;
+    s.cursorColumn = cursorColumn;
+    s.redraw = redraw;
+    s.pendingLine = pendingLine;
+    s.pendingColour = pendingColour;
+    s.pendingScroll = pendingScroll;
+  }
+};
+
+// Runs `work` (which returns false when it needed a line the text does
+// not have) as one key: on false every change it made to the text,
+// LastLine, the cursor, the window and the pending screen work is taken
+// back. Work that draws must do so only once it cannot fail.
+template <class Work>
+bool AsOneKey(EditorState& s, Work work) {
+  const ViewSnapshot before(s);
+  s.text.begin();
+  const bool done = work();
+  if (done) {
+    s.text.commit();
+  } else {
+    s.text.rollback();
+    before.restore(s);
+  }
+  return done;
+}
+
 // Carries out one key (empty, one character, or character 0 and a scan
 // code) in the open window: every key but Escape, which the key loop
 // handles. Characters 32-255 are typed; other control characters and

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/edit_mouse.hpp"
 #include "editor/text_model.hpp"
 
 namespace editor {
@@ -57,12 +58,16 @@ struct Marking {
   int anchorTopLine = 1;
   int anchorLeftColumn = 1;
   bool columnMode = false;
-  BlockRecord block;      // as last computed
-  bool painted = false;   // `shown` is on the screen
-  BlockRecord shown;      // the highlight on the screen
-  int shownTopLine = 0;   // the scroll position it was painted at
-  int shownLeftColumn = 0;
-  bool ended = false;  // a marking just ended: the next display update repaints the window
+  BlockRecord block;     // as last computed
+  uint8_t lastMove = 0;  // the cursor key (scan code) carried out for marking since the last display update
+  bool ended = false;    // a marking just ended: the next display update repaints the window
+  // The highlight on the screen: per row of the window, the first and
+  // last screen column painted (first > last: none).
+  struct Span {
+    int first = 1;
+    int last = 0;
+  };
+  std::vector<Span> painted;
 };
 
 struct EditorState {
@@ -116,6 +121,11 @@ struct EditorState {
   TextModel text;
   PasteBuffer paste;
   Marking mark;
+  MouseState mouse;
+  // The seconds timer as the mouse's timers read it: counted on past
+  // midnight, where the timer starts again from 0.
+  float lastTimer = 0;
+  double timerDays = 0;
 
   bool wordWrap() const { return margin != 0; }
   int capacity() const { return text.capacity(); }

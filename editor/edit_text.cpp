@@ -4,8 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "editor/edit_blocks.hpp"
 #include "editor/edit_display.hpp"
+#include "editor/edit_help.hpp"
 #include "editor/edit_keys.hpp"
+#include "editor/edit_mouse.hpp"
 #include "editor/word_wrap.hpp"
 #include "platform/console/errors.hpp"
 #include "platform/console/runtime.hpp"
@@ -38,8 +41,6 @@ constexpr uint8_t kVideoCursorShape = 0x01;  // INT 10h AH
 // The bright version of a colour: the intensity bit of the foreground.
 constexpr int16_t kBright = 8;
 constexpr int16_t kDarkColours = 8;
-
-constexpr int16_t kLeftButton = 1;
 
 int16_t clipMargin(int16_t margin) {
   if (margin == 0) return 0;
@@ -102,6 +103,7 @@ void open(EditorState& s, int16_t& windowWidth, int16_t& windowRows, bool frame)
   s.leftColumn = s.cursorColumn = s.cursorLine = s.topLine = 1;
   s.paste = PasteBuffer{};
   s.mark = Marking{};
+  s.mouse = MouseState{};
 }
 
 // The set-up of actions 0, 1 and 2.
@@ -145,14 +147,24 @@ void editUntilEscape(EditorState& s) {
   for (;;) {
     UpdateDisplay(s);
     std::string key;
+    bool shiftHeld = false;
     for (;;) {
       key = rt.inkey();
-      int16_t buttons = 0, presses = 0, x = 0, y = 0;
-      toolkit::GetMousePresses(kLeftButton, buttons, presses, x, y);
+      // The Shift state goes with the key read: a key that carries its own
+      // Shift (from a terminal, or a key script) has it only until the
+      // next input poll, which the mouse's is.
+      shiftHeld = toolkit::ShiftKeyDown() != 0;
+      key = PollEditorMouse(s, key);
       if (!key.empty()) break;
     }
-    if (key.size() == 1 && key[0] == edit_char::kEscape) return;
-    CarryOutKey(s, key);
+    if (key.size() == 1 && key[0] == edit_char::kEscape && !s.mark.marking) return;
+    const std::optional<std::string> rest = HandleBlockKey(s, key, shiftHeld);
+    if (!rest) continue;
+    if (*rest == ExtendedKey(edit_scan::kF1)) {
+      ShowHelpBox(s);
+      continue;
+    }
+    CarryOutKey(s, *rest);
   }
 }
 

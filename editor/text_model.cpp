@@ -31,9 +31,7 @@ void TextModel::setLastLine(int line) { lastLine_ = std::clamp(line, 0, capacity
 
 void TextModel::raiseLastLine(int line) { setLastLine(std::max(lastLine_, line)); }
 
-void TextModel::recount() {
-  lastLine_ = toolkit::FindLastNonEmpty(lines_->from(1), count16(capacity_));
-}
+void TextModel::recount() { lastLine_ = toolkit::FindLastNonEmpty(lines_->from(1), count16(capacity_)); }
 
 const std::string& TextModel::at(int n) const { return (*lines_)(n); }
 
