@@ -44,7 +44,7 @@ struct MouseView {
   int rows = 0;
   int width = 0;
   bool frame = false;
-  int verticalThumb = 0;    // the thumbs' positions along their tracks
+  int verticalThumb = 0;  // the thumbs' positions along their tracks
   int horizontalThumb = 0;
   int lastLine = 0;
   int marginIconColumn = 0;  // the screen column of the right-margin icon, 0 when it is not shown

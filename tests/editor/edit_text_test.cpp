@@ -116,17 +116,16 @@ TEST_P(Clipping, SizesAndTheMarginAreClippedAndWrittenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     EditText, Clipping,
-    ::testing::Values(ClipCase{"margin 5 becomes 10", 2, 1, 1, {65, 14, 5, 1}, {65, 14, 10, 3}},
-                      ClipCase{"margin 300 becomes 255", 2, 1, 1, {65, 14, 300, 1}, {65, 14, 255, 3}},
-                      ClipCase{"margin 0 is no word wrap", 2, 1, 1, {65, 14, 0, 1}, {65, 14, 0, 3}},
-                      ClipCase{"width 5 becomes 11, rows 1 become 3", 2, 1, 1, {5, 1, 60, 1}, {11, 3, 60, 3}},
-                      // With a frame at (2, 1): 79 - 1 columns, 25 - 2 - 1 rows.
-                      ClipCase{"a framed window too big for the screen shrinks", 2, 1, 1, {100, 40, 60, 1},
-                               {78, 22, 60, 3}},
-                      // Without: from (1, 1) the whole screen.
-                      ClipCase{"without a frame it may fill the screen", 1, 1, 0, {100, 40, 60, 1}, {80, 25, 60, 3}},
-                      ClipCase{"and from further in, to the screen's edge", 10, 30, 0, {100, 40, 60, 1},
-                               {51, 16, 60, 3}}));
+    ::testing::Values(
+        ClipCase{"margin 5 becomes 10", 2, 1, 1, {65, 14, 5, 1}, {65, 14, 10, 3}},
+        ClipCase{"margin 300 becomes 255", 2, 1, 1, {65, 14, 300, 1}, {65, 14, 255, 3}},
+        ClipCase{"margin 0 is no word wrap", 2, 1, 1, {65, 14, 0, 1}, {65, 14, 0, 3}},
+        ClipCase{"width 5 becomes 11, rows 1 become 3", 2, 1, 1, {5, 1, 60, 1}, {11, 3, 60, 3}},
+        // With a frame at (2, 1): 79 - 1 columns, 25 - 2 - 1 rows.
+        ClipCase{"a framed window too big for the screen shrinks", 2, 1, 1, {100, 40, 60, 1}, {78, 22, 60, 3}},
+        // Without: from (1, 1) the whole screen.
+        ClipCase{"without a frame it may fill the screen", 1, 1, 0, {100, 40, 60, 1}, {80, 25, 60, 3}},
+        ClipCase{"and from further in, to the screen's edge", 10, 30, 0, {100, 40, 60, 1}, {51, 16, 60, 3}}));
 
 TEST(EditText, AWindowThatCannotFitIsAnIllegalFunctionCall) {
   Rig rig("");

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "editor/edit_state.hpp"
@@ -91,5 +94,71 @@ inline std::vector<std::string> keysOf(const std::string& script) {
   }
   return keys;
 }
+
+// A copy of the screen at one moment (a TextView only looks at the
+// machine's memory).
+struct Shot {
+  std::vector<uint8_t> bytes;
+  pc::TextView shown;
+  const pc::TextView& view() const { return shown; }
+};
+
+// Steps for the menus' StepHost, one per keyboard poll that finds the
+// buffer empty (the editor polls the keyboard, then the mouse, each pass):
+// keys with their own modifiers (as a terminal without key releases gives
+// them), the mouse in text cells, time passing, and a look at the screen.
+class Steps {
+ public:
+  Steps() : host_(std::make_unique<menus_test::StepHost>()) {}
+
+  Steps& keys(const std::string& script) {
+    for (const headless::ScriptEvent& e : menus_test::parseScript(script)) {
+      if (const auto* k = std::get_if<headless::KeyEvent>(&e.what)) {
+        const headless::KeyEvent key = *k;
+        add([key](pc::Machine& m) { m.keyboard().pushWithModifiers(key.key, key.modifiers); });
+      }
+    }
+    return *this;
+  }
+  Steps& press(int row, int column) { return mouse(row, column, 1); }
+  Steps& move(int row, int column) { return mouse(row, column, -1); }
+  Steps& release(int row, int column) { return mouse(row, column, 0); }
+  Steps& click(int row, int column) { return press(row, column).release(row, column); }
+  // Time passes: each step is one pass of the editor's loop, 10 ms of
+  // the host's clock and as much more as given.
+  Steps& wait(int ms) {
+    add([ms](pc::Machine& m) { m.clock().advance(static_cast<uint64_t>(ms) * 1000); });
+    return *this;
+  }
+  Steps& look(Shot& into) {
+    add([&into](pc::Machine& m) {
+      const pc::TextView v = m.textView();
+      into.bytes.assign(v.cells.begin(), v.cells.end());
+      into.shown = v;
+      into.shown.cells = into.bytes;
+    });
+    return *this;
+  }
+  Steps& then(menus_test::StepHost::Step step) {
+    add(std::move(step));
+    return *this;
+  }
+
+  // The host with the steps, for a rig.
+  std::unique_ptr<menus_test::StepHost> take() { return std::move(host_); }
+
+ private:
+  // buttons: 1 down, 0 up, -1 as they are.
+  Steps& mouse(int row, int column, int buttons) {
+    add([=](pc::Machine& m) {
+      m.mouse().hostMove((column - 1) * 8, (row - 1) * 8);
+      if (buttons >= 0) m.mouse().hostButtons(static_cast<uint8_t>(buttons));
+    });
+    return *this;
+  }
+  void add(menus_test::StepHost::Step step) { host_->steps.push_back(std::move(step)); }
+
+  std::unique_ptr<menus_test::StepHost> host_;
+};
 
 }  // namespace editor_test

@@ -76,10 +76,8 @@ TEST_P(BreakLongLinesCases, MovesWhatLiesBeyondTheMarginDown) {
 INSTANTIATE_TEST_SUITE_P(
     Margin10, BreakLongLinesCases,
     ::testing::Values(
-        WrapCase{"the overflow joins the next line of the paragraph",
-                 {"aaa bbb ccc ", "ddd#"},
-                 1,
-                 {"aaa bbb ", "ccc ddd#"}},
+        WrapCase{
+            "the overflow joins the next line of the paragraph", {"aaa bbb ccc ", "ddd#"}, 1, {"aaa bbb ", "ccc ddd#"}},
         WrapCase{"the paragraph's last line gets a line of its own below",
                  {"aaa bbb ccc#", "x"},
                  1,
