@@ -369,8 +369,11 @@ std::string ApplyMouse(EditorState& s, const MouseDecision& d, const std::string
   if (d.confine) confinePointer(s, d.range);
   if (d.freePointer) toolkit::SetMouseRange(1, 1, static_cast<int16_t>(s.screenRows), kScreenColumns);
   if (d.pressed) {
+    // A press ends any marking without a capture; the display update that
+    // follows takes the highlight away.
+    const bool wasMarking = s.mark.marking;
     EndMarking(s);
-    if (!d.pressInText) return key;
+    if (!d.pressInText) return wasMarking && key.empty() ? kRefreshKey : key;
     s.cursorLine = std::clamp(s.topLine + d.row - s.top, 1, s.capacity());
     s.cursorColumn = s.leftColumn + d.column - s.left;
     StartMarking(s);

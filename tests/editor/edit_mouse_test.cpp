@@ -179,6 +179,18 @@ TEST(Mouse, PressAndReleaseWithoutMovingOnlyMovesTheCursor) {
   EXPECT_EQ(anchorColumn, 9);
 }
 
+TEST(Mouse, APressAnywhereEndsAMarkingWithoutACapture) {
+  Shot marked, pressed;
+  Steps steps;
+  // Marked with the keys, then a press on the bottom frame's track.
+  steps.keys("{Shift+Right}{Shift+Right}").look(marked).press(8, 15).look(pressed).release(8, 15).keys("{Esc}");
+  Edited e(steps, 20);
+  e.run();
+  EXPECT_EQ(attrs(marked.view(), 3, 2, 4), runs({{0x70, 2}, {0x20, 1}}));
+  EXPECT_EQ(attrs(pressed.view(), 3, 2, 4), runs({{0x20, 3}})) << "the highlight went at once";
+  EXPECT_FALSE(e.state().paste.captured);
+}
+
 TEST(Mouse, TheFirstDirectionOfADragDecidesTheShape) {
   Shot across, down;
   Steps first;
