@@ -29,8 +29,8 @@ constexpr int kMargin = 60;
 // line ending in a blank, no paragraph mark (ReflowAll joins them), an
 // empty line after every `paragraphLines` lines.
 void fillText(console::Array<std::string>& lines, int count, int paragraphLines) {
-  const char* const words[] = {"the", "editing", "window", "may", "be", "positioned", "anywhere", "on",
-                               "screen", "and", "sized", "to", "nearly", "any", "number", "of", "rows"};
+  const char* const words[] = {"the", "editing", "window", "may",    "be",  "positioned", "anywhere", "on",  "screen",
+                               "and", "sized",   "to",     "nearly", "any", "number",     "of",       "rows"};
   size_t w = 0;
   for (int i = 1; i <= count; ++i) {
     if (i % (paragraphLines + 1) == 0) continue;

@@ -186,6 +186,15 @@ void DrawFrame(EditorState& s) {
   s.shownColumn = -1;
 }
 
+void Reframe(EditorState& s) {
+  if (s.frame) DrawFrame(s);
+  s.cursorLine = std::min(s.cursorLine, s.windowBottomLine());
+  s.cursorColumn = std::min(s.cursorColumn, s.windowRightColumn());
+  s.verticalThumb = 0;
+  s.horizontalThumb = 0;
+  s.redraw = true;
+}
+
 void WriteRuler(EditorState& s) {
   std::string shown = console::mid(s.ruler, s.leftColumn + 1, s.width);
   shown.resize(static_cast<size_t>(s.width), kBlank);

@@ -48,6 +48,11 @@ int HorizontalThumbFor(const EditorState& state);
 // Draws the whole frame, row by row, with the cursor hidden. The line and
 // column numbers count as not shown afterwards.
 void DrawFrame(EditorState& state);
+// The frame drawn (with a frame), the cursor pulled into the window (its
+// line at most the window's last, its column at most the last shown), the
+// thumbs counted as shown at position 0 and the whole window to be
+// repainted: after opening, and after a resize.
+void Reframe(EditorState& state);
 // Writes the ruler row for the state's LeftColumn.
 void WriteRuler(EditorState& state);
 // Repaints the whole text area from TopLine and LeftColumn (rows beyond

@@ -189,16 +189,6 @@ void showSaved(EditorState& s, int top, int left, int bottom, int right) {
                            std::span<const int16_t>(s.savedScreen).subspan(first));
 }
 
-// After a resize: the frame again, the cursor pulled into the window.
-void reframe(EditorState& s) {
-  if (s.frame) DrawFrame(s);
-  s.cursorLine = std::min(s.cursorLine, s.windowBottomLine());
-  s.cursorColumn = std::min(s.cursorColumn, s.windowRightColumn());
-  s.verticalThumb = 0;
-  s.horizontalThumb = 0;
-  s.redraw = true;
-}
-
 void confinePointer(const EditorState& s, const CellRect& r) {
   toolkit::SetMouseRange(static_cast<int16_t>(std::max(r.top, 1)), static_cast<int16_t>(std::max(r.left, 1)),
                          static_cast<int16_t>(std::min(r.bottom, s.screenRows)),
@@ -291,7 +281,7 @@ void dragBottomRight(EditorState& s, const MouseDecision& d) {
   if (d.column < d.previousColumn) showSaved(s, s.top - 1, d.column + 1, bottom, right);
   s.width = std::max(d.column - s.left, kLeastWidth);
   s.rows = std::max(d.row - s.top, kLeastRows);
-  reframe(s);
+  Reframe(s);
 }
 
 // Resizing with the bottom-right corner fixed.
@@ -304,7 +294,7 @@ void dragTopLeft(EditorState& s, const MouseDecision& d) {
   s.width = right - s.left;
   s.top = std::min(d.row + 1, bottom - kLeastRows);
   s.rows = bottom - s.top;
-  reframe(s);
+  Reframe(s);
 }
 
 // The margin icon along the ruler: the text re-wrapped at every step.

@@ -115,12 +115,7 @@ void setUp(EditorState& s, int16_t textColour) {
   int16_t foreground = 0, background = 0;
   toolkit::SplitAttribute(textColour, foreground, background);
   s.frameColour = foreground < kDarkColours ? static_cast<int16_t>(textColour + kBright) : textColour;
-  if (s.frame) DrawFrame(s);
-  s.cursorLine = std::min(s.cursorLine, s.windowBottomLine());
-  s.cursorColumn = std::min(s.cursorColumn, s.windowRightColumn());
-  s.verticalThumb = 0;
-  s.horizontalThumb = 0;
-  s.redraw = true;
+  Reframe(s);
   s.pendingLine = 0;
   s.pendingScroll = 0;
   toolkit::HideMouse();

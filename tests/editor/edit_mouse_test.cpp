@@ -253,6 +253,21 @@ TEST(Mouse, AButtonHeldOnTheTrackPagesWhileHeld) {
   EXPECT_GE(tops[2], 11);
 }
 
+// Every cell of a rectangle of the screen but those `skip` names shows
+// what `before` had there, character and attribute.
+template <class Skip>
+void expectAsBefore(const std::vector<uint8_t>& now, const std::vector<uint8_t>& before, int top, int left, int bottom,
+                    int right, Skip skip) {
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) {
+      if (skip(row, column)) continue;
+      const size_t at = static_cast<size_t>(((row - 1) * 80 + column - 1) * 2);
+      ASSERT_EQ(now[at], before[at]) << "row " << row << ", column " << column;
+      ASSERT_EQ(now[at + 1], before[at + 1]) << "row " << row << ", column " << column;
+    }
+  }
+}
+
 TEST(Mouse, TheBottomRightCornerStopsAtElevenColumnsAndThreeRowsAndTheScreenBehindComesBack) {
   Steps steps;
   Shot shown;
@@ -266,14 +281,7 @@ TEST(Mouse, TheBottomRightCornerStopsAtElevenColumnsAndThreeRowsAndTheScreenBehi
   // The window now covers rows 2-6, columns 1-13; every other cell of
   // the old window's rectangle (rows 2-8, columns 1-32) shows what was
   // there before it opened.
-  for (int row = 2; row <= 8; ++row) {
-    for (int column = 1; column <= 32; ++column) {
-      if (row <= 6 && column <= 13) continue;
-      const size_t at = static_cast<size_t>(((row - 1) * 80 + column - 1) * 2);
-      ASSERT_EQ(shown.bytes[at], before[at]) << "row " << row << ", column " << column;
-      ASSERT_EQ(shown.bytes[at + 1], before[at + 1]) << "row " << row << ", column " << column;
-    }
-  }
+  expectAsBefore(shown.bytes, before, 2, 1, 8, 32, [](int row, int column) { return row <= 6 && column <= 13; });
   EXPECT_EQ(text(shown.view(), 6, 1, 13), "└   1:  1←♦→↕");
 }
 
@@ -291,14 +299,7 @@ TEST(Mouse, TheTopLeftCornerResizesWithTheBottomRightFixed) {
   EXPECT_EQ(e.rows, 3);
   EXPECT_EQ(e.state().left, 21);
   EXPECT_EQ(e.state().top, 5);
-  for (int row = 2; row <= 8; ++row) {
-    for (int column = 1; column <= 32; ++column) {
-      if (row >= 4 && column >= 20) continue;
-      const size_t at = static_cast<size_t>(((row - 1) * 80 + column - 1) * 2);
-      ASSERT_EQ(shown.bytes[at], before[at]) << "row " << row << ", column " << column;
-      ASSERT_EQ(shown.bytes[at + 1], before[at + 1]) << "row " << row << ", column " << column;
-    }
-  }
+  expectAsBefore(shown.bytes, before, 2, 1, 8, 32, [](int row, int column) { return row >= 4 && column >= 20; });
   EXPECT_EQ(text(shown.view(), 4, 20, 20), "↕");
 }
 
@@ -336,14 +337,7 @@ TEST(HelpBox, ShowsItsPagesAndTheLetterThatClosesItIsTyped) {
   EXPECT_EQ(e.lines(1), "xine 1 of the text") << "the letter closed the help and was typed";
   // Closed, the help box's rectangle right of the window shows what was
   // there before, cell for cell.
-  const std::vector<uint8_t> after = e.rig.pageBytes();
-  for (int row = 2; row <= 12; ++row) {
-    for (int column = 33; column <= 80; ++column) {
-      const size_t at = static_cast<size_t>(((row - 1) * 80 + column - 1) * 2);
-      ASSERT_EQ(after[at], before[at]) << "row " << row << ", column " << column;
-      ASSERT_EQ(after[at + 1], before[at + 1]) << "row " << row << ", column " << column;
-    }
-  }
+  expectAsBefore(e.rig.pageBytes(), before, 2, 33, 12, 80, [](int, int) { return false; });
 }
 
 }  // namespace

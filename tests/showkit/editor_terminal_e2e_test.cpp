@@ -51,10 +51,21 @@ struct Key {
   const char* script;
 };
 const std::vector<Key> kKeyHalf = {
-    {"Home", "{Home}"},   {"S-Down", "{Shift+Down}"},   {"S-Right", "{Shift+Right}"}, {"S-Right", "{Shift+Right}"},
-    {"DC", "{Del}"},      {"Down", "{Down}"},           {"S-IC", "{Shift+Ins}"},      {"S-Right", "{Shift+Right}"},
-    {"S-Right", "{Shift+Right}"}, {"S-Down", "{Shift+Down}"}, {"Escape", "{Esc}"},   {"F1", "{F1}"},
-    {"NPage", "{PgDn}"},  {"NPage", "{PgDn}"},          {"Escape", "{Esc}"},
+    {"Home", "{Home}"},
+    {"S-Down", "{Shift+Down}"},
+    {"S-Right", "{Shift+Right}"},
+    {"S-Right", "{Shift+Right}"},
+    {"DC", "{Del}"},
+    {"Down", "{Down}"},
+    {"S-IC", "{Shift+Ins}"},
+    {"S-Right", "{Shift+Right}"},
+    {"S-Right", "{Shift+Right}"},
+    {"S-Down", "{Shift+Down}"},
+    {"Escape", "{Esc}"},
+    {"F1", "{F1}"},
+    {"NPage", "{PgDn}"},
+    {"NPage", "{PgDn}"},
+    {"Escape", "{Esc}"},
 };
 
 // The lines of a screen, trailing blanks dropped (capture-pane drops
