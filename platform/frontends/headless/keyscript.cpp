@@ -82,6 +82,14 @@ std::optional<pc::PcKey> namedKey(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<pc::KeypadKey> keypadKey(std::string_view name) {
+  for (int i = 0; i < pc::kKeypadKeyCount; ++i) {
+    const auto k = static_cast<pc::KeypadKey>(i);
+    if (equalsIgnoreCase(name, pc::keypadName(k))) return k;
+  }
+  return std::nullopt;
+}
+
 // Decimal digits only, at most kMaxNumberDigits of them.
 std::optional<uint32_t> parseNumber(std::string_view s) {
   if (s.empty() || s.size() > kMaxNumberDigits) return std::nullopt;
@@ -182,6 +190,15 @@ class Parser {
     return std::nullopt;
   }
 
+  // A keypad key, as the PC keyboard gives it with Num Lock off.
+  std::optional<Failure> keypad(pc::KeypadKey k, uint8_t own, std::string_view written, ScriptPosition at) {
+    const uint8_t all = static_cast<uint8_t>(own | held_);
+    const auto word = pc::translateKeypad(k, modifiersOf(all));
+    if (!word) return Failure{"no key for " + comboName(all, pc::keypadName(k)) + " (in " + std::string(written) + ")"};
+    events_.push_back(ScriptEvent{KeyEvent{*word, own}, std::string(written), at});
+    return std::nullopt;
+  }
+
   // A CP437 character typed as it stands.
   std::optional<Failure> typed(uint8_t code, std::string_view written, ScriptPosition at) {
     if (const auto found = pc::keyForCharacter(code)) {
@@ -226,6 +243,7 @@ class Parser {
       spec.remove_prefix(plus + 1);
     }
     if (const auto k = namedKey(spec)) return key(*k, mods, written, at);
+    if (const auto k = keypadKey(spec)) return keypad(*k, mods, written, at);
     if (spec.size() == 1 && static_cast<unsigned char>(spec[0]) >= kFirstPrintable &&
         static_cast<unsigned char>(spec[0]) < kDelete) {
       const auto c = static_cast<uint8_t>(spec[0]);

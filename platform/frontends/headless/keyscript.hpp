@@ -12,6 +12,8 @@
 //
 //   {Enter} {Esc} {Tab} {Backspace} {Space} {Up} {Down} {Left} {Right}
 //   {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1} .. {F12}
+//   {KP0} .. {KP9} {KP.}   the keypad's keys, as with Num Lock off ({KP1}
+//          is End; {Shift+KP1} the '1' of that key, scan code 4Fh)
 //   {Shift+Right} {Ctrl+PgDn} {Alt+F} {Ctrl+Y} {Shift+Tab} {Alt+1} ...
 //          a key, with modifiers; one printable character names the key
 //          that types it ({Alt+F} and {Alt+f} are the same key, {Ctrl++}

@@ -322,6 +322,14 @@ void WindowHost::handle(pc::Machine& machine, const SDL_Event& e) {
       if (!scriptRunning()) machine.keyboard().setHeld(heldBits(mod));
       if (e.type == SDL_KEYUP) break;
       suppressText_ = false;
+      if (const auto pad = keypadKeyFor(e.key.keysym.sym); pad && (mod & KMOD_NUM) == 0) {
+        // Num Lock off: the PC's keypad, Shift giving the digits. The
+        // digit the system may also send as text is not typed twice.
+        suppressText_ = true;
+        const auto word = pc::translateKeypad(*pad, modifiersOf(mod));
+        if (word && liveKeys_.size() < kMaxLiveKeys) liveKeys_.push_back(*word);
+        break;
+      }
       const auto key = pcKeyFor(e.key.keysym.sym, (mod & KMOD_NUM) != 0);
       if (!key) break;
       const pc::Modifiers m = modifiersOf(mod);

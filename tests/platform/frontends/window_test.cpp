@@ -131,6 +131,21 @@ TEST(WindowKeys, SdlKeysToPcKeys) {
   EXPECT_EQ(window::heldBits(KMOD_RALT | KMOD_NUM), pc::shift::kAlt);
 }
 
+// With Num Lock off the window gives the keypad the PC's results: Shift
+// with KP1 types '1' with the keypad's scan code.
+TEST(WindowKeys, TheKeypadWithNumLockOff) {
+  using pc::KeypadKey;
+  EXPECT_EQ(window::keypadKeyFor(SDLK_KP_1), KeypadKey::KP1);
+  EXPECT_EQ(window::keypadKeyFor(SDLK_KP_0), KeypadKey::KP0);
+  EXPECT_EQ(window::keypadKeyFor(SDLK_KP_PERIOD), KeypadKey::Point);
+  EXPECT_EQ(window::keypadKeyFor(SDLK_KP_ENTER), std::nullopt);
+  EXPECT_EQ(window::keypadKeyFor(SDLK_1), std::nullopt);
+  const auto shifted = pc::translateKeypad(KeypadKey::KP1, window::modifiersOf(KMOD_LSHIFT));
+  ASSERT_TRUE(shifted);
+  EXPECT_EQ(shifted->word(), 0x4F31);
+  EXPECT_EQ(pc::translateKeypad(KeypadKey::KP1, window::modifiersOf(KMOD_NONE))->word(), 0x4F00);
+}
+
 TEST(WindowKeys, TypedTextGetsTheScanCodeOfItsKey) {
   const auto keys = window::keysForText(
       "aA!\xC3\xA9\xE2\x82\xAC\xFF"
