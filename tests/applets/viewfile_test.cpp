@@ -127,11 +127,15 @@ TEST_F(Browser, OpensItsWindowWithFrameScrollBarsAndName) {
 
 TEST_F(Browser, TheNameStaysOutOfATopLineLessThanSevenLonger) {
   write("abcdefgh.txt", "x\r\n");
-  start("{Esc}{Esc}");
+  start("{Esc}{Esc}{Esc}");
   openAt(1, 1, "abcdefgh.txt", 20, 3);  // a line of 22: the 12 characters fit
   EXPECT_EQ(text(screen(), 1, 1, 22), "╔═[ ABCDEFGH.TXT ]═══╗");
   openAt(10, 1, "abcdefgh.txt", 16, 3);  // a line of 18: they do not
   EXPECT_EQ(text(screen(), 10, 1, 18), "╔" + menus_test::repeat("═", 16) + "╗");
+  // A line of 19, exactly seven longer: (19 - 12 - 4) \ 2 would put the
+  // name over the corner; it starts after it.
+  openAt(15, 1, "abcdefgh.txt", 17, 3);
+  EXPECT_EQ(text(screen(), 15, 1, 19), "╔[ ABCDEFGH.TXT ]═╗");
 }
 
 TEST_F(Browser, TwoRowsOrFewerHaveNoScrollBar) {
