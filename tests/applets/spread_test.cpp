@@ -14,6 +14,7 @@
 #include "showkit/sample_data.hpp"
 #include "tests/menus/menus_test_support.hpp"
 #include "tests/showkit/showkit_test_support.hpp"
+#include "toolkit/input.hpp"
 
 namespace {
 
@@ -158,6 +159,21 @@ TEST_F(Sheet, EntriesAreStoredTrimmedAsNumbersOrLabels) {
   run(applets::sheet::kRun);
   EXPECT_EQ(cells_(6, 4), "") << "F2 edits the entry as stored";
   EXPECT_EQ(cells_(6, 5), " 0");
+}
+
+// Keys typed quickly arrive in the keyboard buffer together: the ones
+// after the key that starts an entry are not lost when that key is handed
+// on to the field.
+TEST_F(Sheet, KeysTypedAheadOfAnEntryReachItsField) {
+  sample();
+  start("");
+  // 125, Down, hi, Enter, Escape.
+  const std::vector<pc::KeyWord> keys = {{'1', 0}, {'2', 0}, {'5', 0}, {0, toolkit::scan::kDown},
+                                         {'h', 0}, {'i', 0}, {13, 0},  {27, 0}};
+  for (const pc::KeyWord& key : keys) ASSERT_TRUE(rig_->machine.keyboard().push(key));
+  open();
+  EXPECT_EQ(cells_(1, 1), " 125");
+  EXPECT_EQ(cells_(2, 1), "'hi") << "Down ended the first entry and moved on";
 }
 
 TEST_F(Sheet, AnEntryNeedsItsLengthAndFourHundredBytesOfStringSpace) {
