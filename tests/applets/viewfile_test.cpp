@@ -190,6 +190,21 @@ INSTANTIATE_TEST_SUITE_P(Files, LineEndsTest,
                                            LineEnds{"NoFinalCrLf", {"\r\n"}, false}),
                          [](const ::testing::TestParamInfo<LineEnds>& p) { return p.param.name; });
 
+TEST_F(Browser, SidewaysAsFarAsTheLongestLineAndNothingAboveTheFirst) {
+  write("side.txt", "abcdef\r\nxy\r\n\tz\r\n");  // the longest line, "\tz", is 9 long
+  start("{Right}{Right}{Right}{Esc}" + menus_test::repeat("{Right}", 12) + "{Esc}" + "{Left}{Left}{Esc}" +
+        menus_test::repeat("{Left}", 9) + "{Up}{PgUp}{Esc}");
+  openAt(1, 1, "side.txt", 4, 3);
+  EXPECT_EQ(shown(1, 1, 4, 3), padded({"def", "", ""}, 4)) << "from the fourth column";
+  again();
+  EXPECT_EQ(shown(1, 1, 4, 3), padded({"", "", ""}, 4)) << "Right stops one column past the longest line";
+  again();
+  EXPECT_EQ(shown(1, 1, 4, 3), padded({"", "", " z"}, 4)) << "two back: from the eighth column";
+  again();
+  EXPECT_EQ(shown(1, 1, 4, 3), padded({"abcd", "xy", "    "}, 4))
+      << "Left stops at the first column; Up and PgUp at the top do nothing";
+}
+
 TEST_F(Browser, PgDnNearTheEndShowsTheLastPageAndBlankLinesCount) {
   std::string bytes;
   for (int i = 1; i <= 30; ++i) bytes += (i % 10 == 0 ? "" : "L" + std::to_string(i)) + "\n";
