@@ -34,8 +34,8 @@ constexpr int kCursor = 112;
 // reads across its calls; each call runs until Escape.
 class Sheet : public ::testing::Test {
  protected:
-  void start(const std::string& script) {
-    rig_ = std::make_unique<showkit_test::Rig>(showkit_test::configWith(0), script);
+  void start(const std::string& script, double speed = 0) {
+    rig_ = std::make_unique<showkit_test::Rig>(showkit_test::configWith(speed), script);
   }
   void sample() { showkit::LoadSpreadsheet(cells_, pictures_, widths_); }
   int16_t run(int16_t action) {
@@ -225,18 +225,57 @@ TEST_F(Sheet, GoToMovesToAnAddressAndRefusesBadOnes) {
   }
 }
 
+// The names in the header row, without their blanks.
+std::string columnNames(const std::string& header) {
+  std::string out;
+  for (char c : header) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
+
+TEST_F(Sheet, GoingToAColumnNotShownMakesItTheLeftOneButAtTheEnd) {
+  sample();
+  // The field holds the current address: Alt-C clears it first.
+  start("{F5}g3{Enter}{Esc}{F5}ab5{Enter}{Esc}{F5}{Alt+C}c40{Enter}{Esc}");
+  open();
+  EXPECT_EQ(columnNames(header()), "GHIJKLMN");
+  EXPECT_EQ(addressLine().substr(0, 3), "G3 ");
+  run(applets::sheet::kRun);
+  EXPECT_EQ(columnNames(header()), "UVWXYZAAAB") << "the last columns fill the window";
+  EXPECT_EQ(addressLine().substr(0, 4), "AB5 ");
+  EXPECT_EQ(attrs(screen(), kTop + 3 + 4, kLeft + 5 + 7 * 8, kLeft + 5 + 8 * 8 - 1), runs({{kCursor, 8}}));
+  run(applets::sheet::kRun);
+  EXPECT_EQ(columnNames(header()), "CDEFGHI");
+  EXPECT_EQ(sheetRow(0).substr(0, 3), "40 ") << "the row was not shown either";
+}
+
+// F9 works the totals out again: E32 typed over comes back (a row outside
+// 6-30 is not recalculated when it is entered).
+TEST_F(Sheet, F9RecalculatesTheTotals) {
+  sample();
+  start("{F5}e32{Enter}0{Enter}{Esc}{F5}e32{Enter}0{Enter}{F9}{Esc}", showkit_test::kEveryCallAFrame);
+  open();
+  EXPECT_EQ(cells_(32, 5), " 0");
+  run(applets::sheet::kRun);
+  EXPECT_EQ(cells_(32, 5), " 14253.55");
+  EXPECT_EQ(addressLine().substr(0, 14), "E32  14253.55 ");
+  bool waited = false;
+  for (const auto& f : rig_->frames()) {
+    const pc::TextView v = menus_test::viewOf(f);
+    if (text(v, kTop, kLeft + kWidth - 5, kLeft + kWidth - 2) == "WAIT" &&
+        attrs(v, kTop, kLeft + kWidth - 5, kLeft + kWidth - 2) == runs({{192, 4}})) {
+      waited = true;
+    }
+  }
+  EXPECT_TRUE(waited) << "WAIT in the mode box, in 192";
+}
+
 TEST_F(Sheet, PagingRightReachesTheLastColumnAndLeftComesBack) {
   sample();
   start("{Tab}{Esc}{Tab}{Esc}{Tab}{Esc}{Tab}{Esc}{Shift+Tab}{Esc}{Home}{Esc}");
   open();
-  const auto names = [&] {
-    std::string h = header();
-    std::string out;
-    for (char c : h) {
-      if (c != ' ') out += c;
-    }
-    return out;
-  };
+  const auto names = [&] { return columnNames(header()); };
   EXPECT_EQ(names(), "FGHIJKLM") << "a column that only partly fits starts the next page";
   EXPECT_EQ(addressLine().substr(0, 3), "F1 ");
   run(applets::sheet::kRun);
