@@ -56,6 +56,18 @@ class Sheet : public ::testing::Test {
   std::string addressLine() { return text(screen(), kTop + 1, kLeft + 1, kLeft + kWidth); }
   std::string header() { return text(screen(), kTop + 2, kLeft + 5, kLeft + kWidth - 2); }
   // Whether a kept frame showed `message` at the start of the address line.
+  // Whether a kept frame showed `mode` in the mode box while the address
+  // line began with `address`.
+  bool someFrameShowsMode(const std::string& mode, const std::string& address) {
+    for (const auto& f : rig_->frames()) {
+      const pc::TextView v = menus_test::viewOf(f);
+      if (text(v, kTop, kLeft + kWidth - 5, kLeft + kWidth - 1) == mode &&
+          text(v, kTop + 1, kLeft + 1, kLeft + kWidth).rfind(address, 0) == 0) {
+        return true;
+      }
+    }
+    return false;
+  }
   bool someFrameShows(const std::string& message) {
     for (const auto& f : rig_->frames()) {
       if (text(menus_test::viewOf(f), kTop + 1, kLeft + 1, kLeft + kWidth).rfind(message, 0) == 0) return true;
@@ -154,10 +166,15 @@ TEST_F(Sheet, EntriesAreStoredTrimmedAsNumbersOrLabels) {
   EXPECT_EQ(addressLine(), menus_test::pad("A6 ", kWidth));
   run(applets::sheet::kRun);
   EXPECT_EQ(cells_(6, 4), " 5") << "a picture cell takes numbers only, even after a letter";
+  EXPECT_TRUE(someFrameShowsMode("VALUE", "D6 ")) << "in VALUE mode";
+  EXPECT_FALSE(someFrameShowsMode("LABEL", "D6 "));
+  EXPECT_TRUE(someFrameShowsMode("LABEL", "A1 "));
+  EXPECT_TRUE(someFrameShowsMode("VALUE", "A2 "));
   EXPECT_EQ(cells_(6, 5), " 130") << "and its row is worked out again";
   EXPECT_EQ(cells_(32, 5), " 14062.71");
   run(applets::sheet::kRun);
   EXPECT_EQ(cells_(6, 4), "") << "F2 edits the entry as stored";
+  EXPECT_TRUE(someFrameShowsMode("EDIT ", "D6 "));
   EXPECT_EQ(cells_(6, 5), " 0");
 }
 
