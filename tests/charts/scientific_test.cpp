@@ -447,6 +447,35 @@ TEST_F(Chart, ALogarithmicAxisWithNothingAboveZeroIsTheLinearAxisOfZero) {
   }
 }
 
+TEST_F(Chart, ValuesBelowAHundredthSpanTheirAxesWithTheSingleLabelZero) {
+  // Largest x .005 and y .004: tops just above them, far less than one
+  // division, so each axis has its tick and label at the origin only (a
+  // pixel step of 480 / .005 would not fit 16 bits).
+  fillCodeFont();
+  const Array<float> p = pointsOf({{{0.002F, 0.001F}, {0.005F, 0.004F}}});
+  ASSERT_EQ(runtimeError([&] { draw(p, 0, 0, 1); }), "");
+  const float xTop = automaticScale(0.005F, SciAxis::X).top;
+  const float yTop = automaticScale(0.004F, SciAxis::Y).top;
+  ASSERT_LT(xTop, 0.006F);
+  ASSERT_LT(yTop, 0.005F);
+  const auto place = [&](float x, float y) {
+    return std::pair<int, int>{70 + static_cast<int>(std::lround(480 * x / xTop)),
+                               250 - static_cast<int>(std::lround(180 * y / yTop))};
+  };
+  for (const auto& [x, y] : {place(0.002F, 0.001F), place(0.005F, 0.004F)}) EXPECT_EQ(pixel(x, y), 1) << x << "," << y;
+  // The labels: " 0" left of the origin and "0" under it, nothing else
+  // outside the plot but the two ticks at the origin.
+  Picture outside;
+  for (const auto& [at, c] : inked()) {
+    if (at.first < 70 || at.second > 250) outside[at] = c;
+  }
+  Picture want;
+  addCodeText(want, 70 - 18 - 20, 244, " 0", 15, 12);
+  addCodeText(want, 70 - 6 - 2, 255, "0", 15, 0, 12);
+  for (int d = 1; d <= 15; ++d) want[{70 - d, 250}] = want[{70, 250 + d}] = 15;
+  EXPECT_EQ(outside, want) << differences(want, outside);
+}
+
 TEST_F(Chart, TheGridRunsAcrossAtEveryTick) {
   b()[GridColour] = 7;
   draw(pointsOf({{{20, 19}}}), 0, 0, 0);
