@@ -3,6 +3,7 @@
 // what lies behind, and the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -80,7 +81,23 @@ TEST_F(Surface, ThePatchCornersLieWhereTheProjectionPutsThem) {
       EXPECT_EQ(pixel(x, y), 15) << "corner " << i << "," << j << " at " << x << "," << y;
     }
   }
-  EXPECT_EQ(at(1, 3, 0, 94, 62).second - at(1, 3, 100, 94, 62).second, 100);
+  // Drawn flat and drawn lifted, the corner (1, 3), the rightmost point of
+  // the floor, stands exactly 100 rows higher in its column.
+  const auto rightmostTop = [] {
+    const Picture p = inked();
+    int right = -1, top = 1 << 20;
+    for (const auto& [xy, c] : p) right = std::max(right, xy.first);
+    for (const auto& [xy, c] : p) {
+      if (xy.first == right) top = std::min(top, xy.second);
+    }
+    return std::pair<int, int>{right, top};
+  };
+  const auto lifted = rightmostTop();
+  gfx().cls();
+  DrawSurfacePlot(grid(2, 3), "", colours(2, 4), 0);
+  const auto flat = rightmostTop();
+  EXPECT_EQ(lifted.first, flat.first);
+  EXPECT_EQ(flat.second - lifted.second, 100);
 }
 
 TEST_F(Surface, EachPatchTakesItsColourRowByRow) {

@@ -224,4 +224,28 @@ TEST(Sheets, TheTwisterIsPlainBelowTheEga) {
   EXPECT_EQ(coloured.heights(13, 16), 105);
 }
 
+TEST(Sheets, OneSheetAndTheSineWave) {
+  Rig rig(configFor(pc::AdapterKind::Vga));
+  // 0.8 (-20 - |b - 8|^2 + |a - 7|^3) at row a, column b; the patches
+  // alternate colour 2 (odd) and 15 (even).
+  const showplot::Surface sheet = showplot::oneSheet();
+  ASSERT_EQ(sheet.heights.ubound(1), 13);
+  ASSERT_EQ(sheet.heights.ubound(2), 16);
+  EXPECT_NEAR(sheet.heights(1, 13), 136.8, 1e-4);
+  EXPECT_NEAR(sheet.heights(13, 1), 117.6, 1e-4);
+  EXPECT_NEAR(sheet.heights(7, 8), -16, 1e-4);
+  ASSERT_EQ(sheet.cellColours.ubound(), 208);
+  for (auto [k, colour] : {std::pair{1, 2}, {2, 15}, {207, 2}, {208, 15}}) EXPECT_EQ(sheet.cellColours(k), colour) << k;
+  // 50 (SIN(.44625 b - 2) + SIN(.5492308 a - 2)) + 75, the values worked
+  // out in double precision; bands of 15 patches in colours 0 and 2.
+  const showplot::Surface wave = showplot::sineWave();
+  EXPECT_NEAR(wave.heights(1, 1), -24.633005, 1e-3);
+  EXPECT_NEAR(wave.heights(1, 16), -20.138222, 1e-3);
+  EXPECT_NEAR(wave.heights(13, 1), -20.490680, 1e-3);
+  EXPECT_NEAR(wave.heights(7, 8), 173.137242, 1e-3);
+  for (auto [k, colour] : {std::pair{1, 0}, {15, 0}, {16, 2}, {30, 2}, {31, 0}, {181, 0}, {208, 2}}) {
+    EXPECT_EQ(wave.cellColours(k), colour) << k;
+  }
+}
+
 }  // namespace
