@@ -214,8 +214,10 @@ void drawLinearTicks(SciAxis axis, const AxisScale& scale) {
   float value = 0;
   everyStep(length, pixelStep, [&](int32_t t) {
     paint.tickAndGrid(t);
+    // The integer part: the text up to its point. A text in exponent form
+    // (1E+07 and above) would lose its exponent that way and is kept whole.
     std::string text = console::numberText(value);
-    text = text.substr(0, text.find('.'));
+    if (text.find('E') == std::string::npos) text = text.substr(0, text.find('.'));
     if (axis == SciAxis::Y) {
       if (labelled) paint.yLabel(t, text);
       if (alternate) labelled = !labelled;

@@ -284,6 +284,23 @@ TEST_F(Ticks, LinearYLabelsAlternateWhenTheDivisionsAreCloserThanALabel) {
   }
 }
 
+TEST_F(Ticks, LinearLabelsInExponentFormKeepTheirExponent) {
+  // Largest y 2.4E+07: top 2.4E+07 in 12 divisions of 2000000, a tick every
+  // 15 pixels, each labelled. From 1E+07 on the number text is in exponent
+  // form; cut at its point, 1.2E+07 would read " 1". Such a label is shown
+  // whole.
+  const AxisScale s = automaticScale(2.4e7F, SciAxis::Y);
+  ASSERT_FLOAT_EQ(s.divisions, 12);
+  drawLinearTicks(SciAxis::Y, s);
+  std::vector<std::pair<std::string, int>> labels;
+  for (int tick = 0; tick <= 4; ++tick) labels.emplace_back(" " + std::to_string(2000000 * tick), 15 * tick);
+  const char* exponents[] = {" 1E+07",   " 1.2E+07", " 1.4E+07", " 1.6E+07",
+                             " 1.8E+07", " 2E+07",   " 2.2E+07", " 2.4E+07"};
+  for (int tick = 5; tick <= 12; ++tick) labels.emplace_back(exponents[tick - 5], 15 * tick);
+  labels.front().first = " 0";
+  EXPECT_EQ(leftOfTicks(), yLabels(labels)) << differences(yLabels(labels), leftOfTicks());
+}
+
 TEST_F(Ticks, LinearXLabelsStandUnderEveryTick) {
   // Largest x 20: top 21, 2.1 divisions, ticks every round(480 / 2.1) =
   // 229 pixels: 0, 10 and 20 (at 458, before the axis's end at 21).
