@@ -152,6 +152,30 @@ TEST_F(Surface, ColumnsStandOnTheirCellsInTheirColours) {
   }
 }
 
+TEST_F(Surface, AColumnsCornersAreRoundedFromDoublePrecision) {
+  // The view factors are doubles, and so are the products a column's
+  // corners are made of. On the EGA with the hill's cells (gw = bw = 4,
+  // 190 over 40), column (34, 28) has its front corner at y = 150 + 136 cR + 112
+  // cE, just below 229.5: 229 in double precision, where single precision
+  // would round to 230. Its front face reaches dy = round(4 cR) below it.
+  DrawSurfacePlot(grid(2, 2), "", colours(4), -1);
+  b()[GroupWidth] = 4;
+  b()[BarWidth] = 4;
+  gfx().cls();
+  DrawSurfaceColumn(34, 28, 50, 3);
+  const double cR = b().CosRotation, sR = b().SinRotation, sE = b().SinElevation, cE = b().CosElevation;
+  const double yA = 150 + 4 * 34 * cR + 4 * 28 * cE;
+  ASSERT_LT(yA, 229.5);
+  ASSERT_GT(yA, 229.4);
+  const int xA = static_cast<int>(std::lround(320 - 4 * 35 * sR + 4 * 28 * sE));
+  const int dy = static_cast<int>(std::lround(4 * cR));
+  int lowest = -1;
+  for (const auto& [xy, c] : inked()) {
+    if (xy.first == xA) lowest = std::max(lowest, xy.second);
+  }
+  EXPECT_EQ(lowest, 229 + dy);
+}
+
 // What one cell draws by itself on a cleared screen, once a plot has set
 // the box, the cell sizes and the view.
 template <typename Draw>
