@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,19 @@ TEST_F(Screens, TheFittedCurvesAreDrawnOverTheRawData) {
   // title of the first chart still at the top: the screen was not cleared.
   EXPECT_GT(count(region(fit, 71, 80, 550, 400), 3), 400);
   EXPECT_GT(count(region(fit, 71, 80, 550, 400), 4), 400);
+  // Each curve through its fit's values at the readings' depths: the
+  // third-order fit in colour 3, the sixth-order one in colour 4 (the
+  // values of the least-squares polynomials worked out exactly from the
+  // normal equations, outside this program).
+  struct Vertex {
+    int depth;
+    double cubic, sixth;
+  } vertices[] = {{0, -1.8268, 0.3829}, {3, 4.0404, 2.4953}, {8, 8.7677, 9.8679}, {15, 12.8001, 11.8034}};
+  for (const auto& v : vertices) {
+    const int x = 70 + 24 * v.depth;
+    EXPECT_EQ(fit.at({x, static_cast<int>(std::lround(360 - 14 * v.cubic))}), 3) << "depth " << v.depth;
+    EXPECT_EQ(fit.at({x, static_cast<int>(std::lround(360 - 14 * v.sixth))}), 4) << "depth " << v.depth;
+  }
   EXPECT_GT(count(region(fit, 140, 0, 639, 60), 9), 1000) << "the title";
   // The green axis titles of the first chart are there too.
   EXPECT_GT(count(region(fit, 70, 50, 550, 70), 2), 100) << "Depth (Meters)";
