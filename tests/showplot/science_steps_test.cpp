@@ -140,6 +140,20 @@ TEST_F(Screens, OnTheCgaTheFitMessagesAreTextOnTheBottomRow) {
   EXPECT_EQ(showplot::depthTitle(video::kEgaColour), "Depth (Meters)");
 }
 
+TEST_F(Screens, OnTheCgaTheFitScreenKeepsItsBottomRowForThePrompt) {
+  // The whole screen on the CGA: when the prompt comes, "Drawing fitted
+  // data" has been blanked out of row 25 (y 192..199) and nothing but the
+  // prompt, from column 60 (x 472) on, stands there; the chart has not
+  // moved up a row (its x axis is still at y 135).
+  start(pc::AdapterKind::Cga, video::kCgaHigh);
+  answer({kSpace, kSpace});
+  ASSERT_EQ(runtimeError([] { showplot::ShowCurveFitting(); }), "");
+  ASSERT_EQ(screens_.size(), 2u);
+  EXPECT_TRUE(region(screens_[0], 0, 192, 471, 199).empty());
+  EXPECT_FALSE(region(screens_[0], 472, 192, 639, 199).empty()) << "the prompt";
+  EXPECT_EQ(count(region(screens_[0], 51, 135, 529, 135), 1), 479) << "the x axis";
+}
+
 TEST_F(Screens, ElsewhereTheFitMessagesAreBoxes) {
   start(pc::AdapterKind::Ega, video::kEgaColour);
   // A 18 x 2 cell box centred a quarter down the 350 lines: top round(87.5
