@@ -106,6 +106,22 @@ TEST_F(Areas, AZeroSplitsTheSeriesAndOnlyThePartWithTheStartIsPainted) {
   EXPECT_EQ(pixel(421, 300), 0) << "its inner edge erased";
 }
 
+TEST_F(Areas, AStripAfterAGapLeavesTheCategoryAxisAndItsTickWhole) {
+  // The strip after a skipped (or nearly zero) point starts at or below the
+  // axis: there is no edge between it and a strip before it to erase, and
+  // the axis at 301 and its tick down to 375 stay.
+  for (float gap : {0.0F, -20.0F, 0.5F}) {
+    reboot(pc::AdapterKind::Vga, 8);
+    b()[PointsOnEdges] = -1;
+    b()[ShowLabels] = -1;
+    b()[ShowTicks] = -1;
+    DrawAreaChart(table({{50}, {50}, {gap}, {50}, {50}}), labels(5), labels(1), "");
+    for (int y = 370; y <= 375; ++y) EXPECT_EQ(pixel(301, y), 15) << "gap " << gap << " at row " << y;
+    EXPECT_EQ(pixel(300, 370), 15) << "gap " << gap;
+    EXPECT_EQ(pixel(302, 370), 15) << "gap " << gap;
+  }
+}
+
 TEST_F(Areas, WithFillAreasEveryStripIsPaintedAndKeepsItsEdges) {
   struct Case {
     int16_t fillAreas;
