@@ -3,6 +3,7 @@
 // faces, every series and category drawn, the tile colours of the names.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "business_fixture.hpp"
@@ -165,6 +166,47 @@ TEST_F(Charts3D, EverySeriesAndCategoryIsDrawn) {
       return inked();
     };
     EXPECT_NE(draw(40), draw(90)) << c.name;
+  }
+}
+
+// Every character a dot at its reference point (at scales 0.9 and 1.0 a
+// rotated dot is one pixel), so a text shows where it starts.
+class Charts3DLabels : public Charts3D {
+ protected:
+  void SetUp() override {
+    Charts3D::SetUp();
+    b()[ShowLabels] = -1;
+    fillFont(dot(0, 0));
+  }
+  int at(double v) const { return static_cast<int>(std::nearbyint(v)); }
+};
+
+TEST_F(Charts3DLabels, TheBarChartsTitlesAndNamesStandAtTheFloorsEdgesLevelWithTheirRows) {
+  // 3 months of 2 series on the EGA box (320, 150, 190, 100): gw = 190 \ 3
+  // - 1 = 62, a grid of 190 \ 62 + 2 = 5 places, series rows at 0 and 5 \ 2
+  // = 2, categories at 0, 1, 2. Cells of 12: the titles are centred in 190
+  // \ 12 = 15 of them.
+  console::Array<std::string> months = labels(3);
+  months(1) = "MONTHS-OF-THE-YEAR";  // 18 characters, longer than its cells: no blanks
+  DrawBarChart3D(table({{40, 40}, {40, 40}, {40, 40}}), months, labels(2), "");
+  const double sR = b().SinRotation, cR = b().CosRotation, sE = b().SinElevation, cE = b().CosElevation;
+  // The category title from the far end of the left floor edge, 118 above it.
+  EXPECT_EQ(pixel(at(320 - 190 * sR), at(150 + 190 * cR - 100 - 18)), 9) << "category title";
+  // The series title over the back edge after (15 - 5) \ 2 + 1 = 6 blanks of
+  // 12 along -30 degrees.
+  EXPECT_EQ(pixel(320 + 6 * at(12 * std::cos(radians(-30))), 150 - 100 - 20 - 6 * at(12 * std::sin(radians(-30)))), 2)
+      << "series title";
+  // Each series name ends near the front-left edge of the floor, level with
+  // its row of bars (len = 2 cells + 2 = 26), in its tile's colour.
+  for (int s = 1; s <= 2; ++s) {
+    const int row = 2 * (s - 1);
+    const int x = at(320 - (190 + 26) * sR + 62 * row * sE + 2);
+    const int y = at(150 + (190 + 12 + 26) * cR + 62 * row * cE + 2);
+    EXPECT_EQ(pixel(x, y), s) << "series " << s << " at row " << row;
+  }
+  // The category names beyond the front-right edge, one grid place apart.
+  for (int u = 0; u <= 2; ++u) {
+    EXPECT_EQ(pixel(at(320 + 190 * sE - 62 * u * sR), at(150 + (190 + 12) * cE + 62 * u * cR)), 9) << "category " << u;
   }
 }
 
