@@ -1,6 +1,7 @@
-// The three-dimensional bar and line charts: the grid of bars, nearer bars
-// covering farther ones, flat and black bars, ribbons covering their end
-// faces, every series and category drawn, the tile colours of the names.
+// The three-dimensional bar and line charts: their boxes in each mode, the
+// grid of bars, nearer bars covering farther ones, flat and black bars,
+// ribbons covering their end faces, every series and category drawn, the
+// titles and names and the tile colours of the names.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,6 +44,40 @@ TEST_F(Charts3D, ThreeMonthsOfSixProductsStandOnAGridOfThirtyPixels) {
   EXPECT_EQ(b()[BarWidth], 30);
   EXPECT_EQ(b()[PlotLeft], 0);
   EXPECT_EQ(b()[PlotBottom], 150) << "the default box stays";
+}
+
+TEST_F(Charts3D, EachModeHasItsBoxesTheRibbonsLeftOfTheBars) {
+  struct Case {
+    pc::AdapterKind adapter;
+    int16_t code;
+    PlotRectangle bars, ribbons;
+  } cases[] = {
+      {pc::AdapterKind::Hercules, 2, {320, 150, 190, 100}, {240, 150, 190, 100}},
+      {pc::AdapterKind::Vga, 5, {320, 150, 190, 100}, {240, 150, 190, 100}},
+      {pc::AdapterKind::Vga, 8, {320, 200, 220, 170}, {240, 200, 220, 170}},
+      {pc::AdapterKind::Vga, 6, {320, 80, 140, 70}, {240, 80, 120, 58}},
+      {pc::AdapterKind::Vga, 9, {175, 90, 95, 70}, {132, 90, 95, 70}},
+  };
+  for (const auto& c : cases) {
+    for (bool ribbons : {false, true}) {
+      reboot(c.adapter, c.code);
+      const auto low = table({{10, 10}, {10, 10}});
+      if (ribbons) {
+        DrawLineChart3D(low, labels(2), labels(2), "");
+      } else {
+        DrawBarChart3D(low, labels(2), labels(2), "");
+      }
+      const PlotRectangle& r = ribbons ? c.ribbons : c.bars;
+      const char* chart = ribbons ? "ribbons" : "bars";
+      EXPECT_EQ(b()[PlotLeft], 0) << chart << ", code " << c.code;
+      EXPECT_EQ(b()[PlotBottom], r.bottom) << chart << ", code " << c.code;
+      EXPECT_EQ(b()[PlotWidth], r.width) << chart << ", code " << c.code;
+      EXPECT_EQ(b()[PlotHeight], r.height) << chart << ", code " << c.code;
+      // The value axis up the back edge, from the box's back corner.
+      EXPECT_NE(pixel(r.left, r.bottom - r.height), 0) << chart << ", code " << c.code;
+      EXPECT_EQ(pixel(r.left, r.bottom - r.height - 1), 0) << chart << ", code " << c.code;
+    }
+  }
 }
 
 TEST_F(Charts3D, NearerBarsCoverTheOnesBehindThem) {
@@ -207,6 +242,32 @@ TEST_F(Charts3DLabels, TheBarChartsTitlesAndNamesStandAtTheFloorsEdgesLevelWithT
   // The category names beyond the front-right edge, one grid place apart.
   for (int u = 0; u <= 2; ++u) {
     EXPECT_EQ(pixel(at(320 + 190 * sE - 62 * u * sR), at(150 + (190 + 12) * cE + 62 * u * cR)), 9) << "category " << u;
+  }
+}
+
+TEST_F(Charts3DLabels, TheRibbonsNamesStandRightOfTheBoxLevelWithTheirRibbons) {
+  // 3 months of 2 series at rotation 50 in the line chart's own EGA box
+  // (240, 150, 190, 100): rows gw = 190 \ 2 - 1 = 94 deep, at rows 0 and 1
+  // (the grid's 4 places shared by 2), names a fraction f = (94 - 12) /
+  // 188 into their row; points bw = 94 apart.
+  b()[ViewRotation] = 50;
+  DrawLineChart3D(table({{10, 10}, {10, 10}, {10, 10}}), labels(3), labels(2), "");
+  const double sR = b().SinRotation, cR = b().CosRotation;
+  const double f = (94.0 - 12) / 188;
+  for (int s = 1; s <= 2; ++s) {
+    const double along = (s - 1 + f) * 94;
+    EXPECT_EQ(pixel(at(240 + 190 + 12 - along * sR), at(150 + along * cR)), s) << "series " << s;
+  }
+  // The category title above the box after (15 - 5) \ 2 = 5 blanks; the
+  // series title up the far end of the left floor edge at 40 degrees.
+  EXPECT_EQ(pixel(240 + 5 * 12, 150 - 100 - 2 * 12), 9) << "category title";
+  EXPECT_EQ(pixel(at(240 - 190 * sR - 16) + 5 * at(12 * std::cos(radians(40))),
+                  at(150 + 190 * cR - 100 - 32) - 5 * at(12 * std::sin(radians(40)))),
+            9)
+      << "series title";
+  // The category names run down from below the front edge, one per point.
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_EQ(pixel(at(240 - 190 * sR + (c - 1) * 94), at(150 + 190 * cR + 12)), 9) << "category " << c;
   }
 }
 

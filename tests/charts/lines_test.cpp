@@ -65,6 +65,39 @@ TEST_F(Lines, PointsOnTheEdgesStartJustRightOfTheValueAxis) {
   EXPECT_EQ(pixel(542, 131), 0);
 }
 
+TEST_F(Lines, InTheMiddleOfAnOddColumnTheLineRoundsAndTheAreaTruncates) {
+  // 3 categories on a plot 159 wide: GroupWidth 53. The middle point of the
+  // line is at round(60 + 53 + 26.5) = 140; the area's at 60 + 53 + 53 \ 2
+  // = 139. 20, 80, 20: the peak on row 131 is that one pixel.
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    int peak;
+  } cases[] = {
+      {"line",
+       [] {
+         DrawLineChart(table({{20}, {80}, {20}}), labels(3), labels(1), "");
+       },
+       140},
+      {"area",
+       [] {
+         DrawAreaChart(table({{20}, {80}, {20}}), labels(3), labels(1), "");
+       },
+       139},
+  };
+  for (const auto& c : cases) {
+    reboot(pc::AdapterKind::Vga, 8);
+    plot(60, 370, 159, 300);
+    c.draw();
+    EXPECT_EQ(b()[GroupWidth], 53) << c.name;
+    std::vector<int> lit;
+    for (int x = 120; x <= 160; ++x) {
+      if (pixel(x, 131) != 0) lit.push_back(x);
+    }
+    EXPECT_EQ(lit, std::vector<int>{c.peak}) << c.name;
+  }
+}
+
 TEST_F(Lines, ASkippedPointIsBridgedButASeriesNeverStartsFromTheLastOne) {
   // Points at 140, 300, 460. Series 1 skips its middle point: the line
   // joins the two others. Series 2 skips its first: its line starts at its
