@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 #include "platform/pc/bios_data.hpp"
 
 namespace {
@@ -15,21 +15,21 @@ void check(bool ok) {
 }
 
 void parse(std::string_view text, bool fromFile) {
-  const auto result = headless::parseKeyScript(text, fromFile);
-  if (const auto* error = std::get_if<headless::ScriptError>(&result)) {
+  const auto result = script::parseKeyScript(text, fromFile);
+  if (const auto* error = std::get_if<script::ScriptError>(&result)) {
     check(!error->message.empty());
     check(error->at.column >= 1 && (fromFile ? error->at.line >= 1 : error->at.line == 0));
     return;
   }
-  for (const auto& e : std::get<std::vector<headless::ScriptEvent>>(result)) {
+  for (const auto& e : std::get<std::vector<script::ScriptEvent>>(result)) {
     check(!e.text.empty());
-    if (const auto* k = std::get_if<headless::KeyEvent>(&e.what)) check((k->modifiers & ~pc::kModifierBits) == 0);
-    if (const auto* h = std::get_if<headless::HoldEvent>(&e.what)) check((h->held & ~pc::kModifierBits) == 0);
-    if (const auto* m = std::get_if<headless::MouseEvent>(&e.what)) {
-      check(m->row >= 1 && m->row <= headless::kMouseMaxRow);
-      check(m->column >= 1 && m->column <= headless::kMouseMaxColumn);
+    if (const auto* k = std::get_if<script::KeyEvent>(&e.what)) check((k->modifiers & ~pc::kModifierBits) == 0);
+    if (const auto* h = std::get_if<script::HoldEvent>(&e.what)) check((h->held & ~pc::kModifierBits) == 0);
+    if (const auto* m = std::get_if<script::MouseEvent>(&e.what)) {
+      check(m->row >= 1 && m->row <= script::kMouseMaxRow);
+      check(m->column >= 1 && m->column <= script::kMouseMaxColumn);
     }
-    if (const auto* d = std::get_if<headless::DumpEvent>(&e.what)) {
+    if (const auto* d = std::get_if<script::DumpEvent>(&e.what)) {
       check(!d->name.empty() && d->name.find('/') == std::string::npos);
     }
   }

@@ -17,7 +17,7 @@
 #include "platform/frontends/audio/sinks.hpp"
 #include "platform/frontends/audio/wav_recorder.hpp"
 #include "platform/frontends/headless/headless_host.hpp"
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 #include "platform/frontends/terminal/graphics_probe.hpp"
 #include "platform/frontends/terminal/terminal_host.hpp"
 #include "platform/frontends/terminal/tty.hpp"
@@ -136,7 +136,7 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
   }
 
   // The key script, if any, is read and checked before anything starts.
-  std::vector<headless::ScriptEvent> script;
+  std::vector<script::ScriptEvent> script;
   if (options.keys || options.keysFile) {
     std::string text;
     if (options.keys) {
@@ -148,12 +148,12 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
       all << in.rdbuf();
       text = all.str();
     }
-    auto events = headless::parseKeyScript(text, options.keysFile.has_value());
-    if (auto* err = std::get_if<headless::ScriptError>(&events)) {
+    auto events = script::parseKeyScript(text, options.keysFile.has_value());
+    if (auto* err = std::get_if<script::ScriptError>(&events)) {
       const std::string where = options.keysFile ? options.keysFile->string() + ":" : std::string("--keys: ");
       return usageError(info, "key script " + where + err->text());
     }
-    script = std::get<std::vector<headless::ScriptEvent>>(std::move(events));
+    script = std::get<std::vector<script::ScriptEvent>>(std::move(events));
   }
 
   // Drive C: is the current directory, then the data folder.

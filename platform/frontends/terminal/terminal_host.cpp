@@ -102,7 +102,7 @@ TerminalHost::TerminalHost(TerminalOptions options)
     geometry_.observe(WindowSizeReply{kReportCellPixels, options_.cell.height, options_.cell.width});
   updateCellSize();
   tty_.enter(setupString(true), restoreString());
-  script_ = headless::RealTimeScript(std::move(options_.script), wallMicros());
+  script_ = script::ScriptPlayer(std::move(options_.script), wallMicros(), script::AtEnd::GoOn);
   queryDeadline_ = wallMicros() + kQueryTimeoutMicros;
   // Written while standard error is held back: shown after the session.
   if (!settings_.warning.empty())
@@ -413,7 +413,7 @@ bool TerminalHost::deliverLive(pc::Machine& machine) {
 void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   pumpInput(machine);
   bool found = false;
-  if (scriptRunning()) found = script_.step(machine, kind, wallMicros());
+  if (scriptRunning()) found = script_.poll(machine, kind, wallMicros()).delivered;
   if (deliverLive(machine)) found = true;
   if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
   const bool drawing = screenChanged(machine);
@@ -432,7 +432,7 @@ void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   present(machine, true, true);
   block(machine, kMaxBlockMicros);
   pumpInput(machine);
-  if (scriptRunning()) script_.step(machine, kind, wallMicros());
+  if (scriptRunning()) script_.poll(machine, kind, wallMicros());
   deliverLive(machine);
   present(machine, false);
 }

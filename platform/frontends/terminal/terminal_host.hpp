@@ -34,8 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontends/headless/keyscript.hpp"
-#include "platform/frontends/headless/realtime_script.hpp"
+#include "platform/frontends/script/keyscript.hpp"
+#include "platform/frontends/script/player.hpp"
 #include "platform/frontends/terminal/frame_encoder.hpp"
 #include "platform/frontends/terminal/graphics_detect.hpp"
 #include "platform/frontends/terminal/image_layout.hpp"
@@ -54,9 +54,9 @@ class Machine;
 namespace terminal {
 
 struct TerminalOptions {
-  std::string programName = "showkit";        // for notices and messages
-  std::vector<headless::ScriptEvent> script;  // --keys: plays first, in real time; then live input
-  bool mouse = true;                          // report the terminal's mouse (off with --no-mouse)
+  std::string programName = "showkit";      // for notices and messages
+  std::vector<script::ScriptEvent> script;  // --keys: plays first, in real time; then live input
+  bool mouse = true;                        // report the terminal's mouse (off with --no-mouse)
   // How graphics screens are shown (probeGraphics finds it; None shows a
   // notice), and the cell size in pixels the terminal reported then.
   GraphicsProtocol graphics = GraphicsProtocol::None;
@@ -207,7 +207,7 @@ class TerminalHost : public pc::Host {
   uint8_t buttons_ = 0;                // mouse buttons down, driver bits
   std::optional<uint64_t> hostKeyAt_;  // when Ctrl+] was last pressed
 
-  headless::RealTimeScript script_;  // --keys, played before live input
+  script::ScriptPlayer script_;  // --keys, played before live input
   bool started_ = false;
 
   int exitSignal_ = 0;

@@ -98,7 +98,7 @@ bool windowAvailable(std::string* why) {
 }
 
 WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {
-  script_ = headless::RealTimeScript(std::move(options_.script), hostMicros());
+  script_ = script::ScriptPlayer(std::move(options_.script), hostMicros(), script::AtEnd::GoOn);
   // Nearest-neighbour scaling, and no waiting for the monitor's refresh:
   // frames are paced here.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -407,7 +407,7 @@ void WindowHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   pump(machine);
   throwIfClosed();
   bool found = false;
-  if (scriptRunning()) found = script_.step(machine, kind, hostMicros());
+  if (scriptRunning()) found = script_.poll(machine, kind, hostMicros()).delivered;
   if (deliverLive(machine)) found = true;
   if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
   const bool drawing = !(keyFor(machine, hostMicros()) == last_);
@@ -427,7 +427,7 @@ void WindowHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   block(machine, nextDue(machine, hostMicros()));
   pump(machine);
   throwIfClosed();
-  if (scriptRunning()) script_.step(machine, kind, hostMicros());
+  if (scriptRunning()) script_.poll(machine, kind, hostMicros());
   deliverLive(machine);
   present(machine, false);
 }

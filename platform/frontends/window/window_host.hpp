@@ -50,8 +50,8 @@
 #include <vector>
 
 #include "platform/frontends/audio/sinks.hpp"
-#include "platform/frontends/headless/keyscript.hpp"
-#include "platform/frontends/headless/realtime_script.hpp"
+#include "platform/frontends/script/keyscript.hpp"
+#include "platform/frontends/script/player.hpp"
 #include "platform/frontends/window/picture.hpp"
 #include "platform/pc/host.hpp"
 #include "platform/pc/keyboard.hpp"
@@ -69,9 +69,9 @@ namespace window {
 
 struct WindowOptions {
   std::string title = "showkit";
-  std::vector<headless::ScriptEvent> script;  // --keys: plays first, in real time; then live input
-  bool mouse = true;                          // feed the window's mouse to the driver
-  bool sound = true;                          // an SDL audio sink in sound()
+  std::vector<script::ScriptEvent> script;  // --keys: plays first, in real time; then live input
+  bool mouse = true;                        // feed the window's mouse to the driver
+  bool sound = true;                        // an SDL audio sink in sound()
   // The window's first size in pixels; 0 chooses the largest of 1280x960,
   // 960x720 and 640x480 that fits the desktop comfortably.
   int width = 0;
@@ -187,7 +187,7 @@ class WindowHost : public pc::Host {
   bool suppressText_ = false;  // the text of a key already taken at its press
   uint8_t buttons_ = 0;
 
-  headless::RealTimeScript script_;  // --keys, played before live input
+  script::ScriptPlayer script_;  // --keys, played before live input
 };
 
 }  // namespace window

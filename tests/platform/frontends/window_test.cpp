@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 #include "platform/frontends/window/keys.hpp"
 #include "platform/frontends/window/picture.hpp"
 #include "platform/frontends/window/window_host.hpp"
@@ -432,9 +432,9 @@ TEST_F(XvfbWindow, KeysMouseAndClosing) {
 // then act on the key, perhaps with a wait, and all of that happens first.
 TEST_F(XvfbWindow, TheScriptsEndComesAtAnInputPollAndNeverInAWait) {
   window::WindowOptions o = options();
-  auto parsed = headless::parseKeyScript("a{end}", false);
-  ASSERT_TRUE(std::holds_alternative<std::vector<headless::ScriptEvent>>(parsed));
-  o.script = std::get<std::vector<headless::ScriptEvent>>(std::move(parsed));
+  auto parsed = script::parseKeyScript("a{end}", false);
+  ASSERT_TRUE(std::holds_alternative<std::vector<script::ScriptEvent>>(parsed));
+  o.script = std::get<std::vector<script::ScriptEvent>>(std::move(parsed));
   std::unique_ptr<window::WindowHost> opened;
   try {
     opened = std::make_unique<window::WindowHost>(std::move(o));
@@ -453,7 +453,16 @@ TEST_F(XvfbWindow, TheScriptsEndComesAtAnInputPollAndNeverInAWait) {
   EXPECT_EQ(key->ascii, 'a');
   EXPECT_NO_THROW(m.pollInput(pc::PollKind::Mouse)) << "the mouse is looked at before the key is acted on";
   EXPECT_NO_THROW(m.waitMicros(200'000)) << "acting on the key may take a wait";
-  EXPECT_THROW(m.pollInput(pc::PollKind::Keyboard), pc::ProgramExit) << "the next poll after the end fell due";
+  // The next keyboard poll finds nothing and arms the end, which is long
+  // due; the poll after it ends the program (a poll that blocks looks at
+  // the script again, so that may be the same call).
+  EXPECT_THROW(
+      {
+        m.pollInput(pc::PollKind::Keyboard);
+        m.pollInput(pc::PollKind::Keyboard);
+      },
+      pc::ProgramExit)
+      << "the end came at no keyboard poll";
 }
 
 TEST_F(XvfbWindow, PresentsOnlyWhatChangedAndNeverOnADrawingCall) {

@@ -1,4 +1,4 @@
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/keymap.hpp"
 
-namespace headless {
+namespace script {
 namespace {
 
 constexpr uint32_t kMaxWaitMs = 86'400'000;  // a day
@@ -360,4 +360,4 @@ std::variant<std::vector<ScriptEvent>, ScriptError> parseKeyScript(std::string_v
   return Parser(text, fromFile).run();
 }
 
-}  // namespace headless
+}  // namespace script

@@ -42,7 +42,7 @@
 
 #include "platform/pc/keyboard.hpp"
 
-namespace headless {
+namespace script {
 
 // Where an event or an error stands in the script. A script from the
 // command line has line 0 and counts characters (not bytes) from 1; a file
@@ -126,4 +126,4 @@ struct ScriptError {
 // player stops at {end}. Pure: no I/O.
 std::variant<std::vector<ScriptEvent>, ScriptError> parseKeyScript(std::string_view text, bool fromFile);
 
-}  // namespace headless
+}  // namespace script
