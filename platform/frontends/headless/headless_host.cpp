@@ -9,6 +9,7 @@
 
 #include "platform/frontends/image/png_writer.hpp"
 #include "platform/frontends/image/text_render.hpp"
+#include "platform/frontends/pacer/pacer.hpp"
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
@@ -18,9 +19,6 @@ namespace {
 
 // How long a program answered by answerPrompts may wait without a prompt.
 constexpr uint64_t kIdleLimitMicros = 600 * pc::kMicrosPerSecond;
-// The host presents at most this often while the program waits or spends
-// time, as a 60 Hz monitor would.
-constexpr uint64_t kFrameMicros = pc::kMicrosPerSecond / 60;
 
 constexpr int kPromptDigits = 3;
 
@@ -157,7 +155,7 @@ void HeadlessHost::programEnding(pc::Machine& machine) {
 
 void HeadlessHost::present(pc::Machine& machine, bool always) {
   const uint64_t now = machine.clock().now();
-  if (!always && lastPresent_ && now >= *lastPresent_ && now - *lastPresent_ < kFrameMicros) return;
+  if (!always && lastPresent_ && now >= *lastPresent_ && now - *lastPresent_ < pacer::kFrameMicros) return;
   lastPresent_ = now;
   if (!options_.keepFrames) return;
 

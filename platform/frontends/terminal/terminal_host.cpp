@@ -16,13 +16,6 @@
 namespace terminal {
 namespace {
 
-// At most about 60 frames a second, as a monitor shows them.
-constexpr uint64_t kFrameMicros = 16'667;
-// Empty polls in a row, with nothing drawn in between, after which the
-// program is taken to be waiting for input and the host blocks.
-constexpr int kIdlePolls = 3;
-// No block lasts longer than this, whatever else is due.
-constexpr uint64_t kMaxBlockMicros = 1'000'000;
 // The terminal answers its queries at once; one that has not after this
 // long is taken to have nothing more to say.
 constexpr uint64_t kQueryTimeoutMicros = 1'000'000;
@@ -102,7 +95,7 @@ TerminalHost::TerminalHost(TerminalOptions options)
     geometry_.observe(WindowSizeReply{kReportCellPixels, options_.cell.height, options_.cell.width});
   updateCellSize();
   tty_.enter(setupString(true), restoreString());
-  script_ = script::ScriptPlayer(std::move(options_.script), wallMicros(), script::AtEnd::GoOn);
+  pacer_.startScript(std::move(options_.script));
   queryDeadline_ = wallMicros() + kQueryTimeoutMicros;
   // Written while standard error is held back: shown after the session.
   if (!settings_.warning.empty())
@@ -193,7 +186,7 @@ void TerminalHost::handleSignals(pc::Machine* machine) {
     encoder_.invalidate();
     notice_ = Notice::None;
     noticeText_.clear();
-    if (machine != nullptr) present(*machine, true);
+    if (machine != nullptr) present(*machine, false);
   }
 }
 
@@ -291,7 +284,7 @@ void TerminalHost::handleKey(pc::Machine& machine, const KeyEvent& k) {
       tty_.leave();
       tty_.suspend();
       resume();
-      present(machine, true);
+      present(machine, false);
       return;
     }
   }
@@ -410,73 +403,20 @@ bool TerminalHost::deliverLive(pc::Machine& machine) {
 
 // --- the host interface -----------------------------------------------------
 
-void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
+void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) { pacer_.inputPoll(machine, kind); }
+
+void TerminalHost::timePassed(pc::Machine& machine) { pacer_.timePassed(machine); }
+
+void TerminalHost::waitUntil(pc::Machine& machine, uint64_t until) { pacer_.waitUntil(machine, until); }
+
+void TerminalHost::programEnding(pc::Machine& machine) { pacer_.programEnding(machine); }
+
+bool TerminalHost::pump(pc::Machine& machine, bool) {
   pumpInput(machine);
-  bool found = false;
-  if (scriptRunning()) found = script_.poll(machine, kind, wallMicros()).delivered;
-  if (deliverLive(machine)) found = true;
-  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
-  const bool drawing = screenChanged(machine);
-  if (found || drawing) {
-    emptyPolls_ = 0;
-    present(machine, false);
-    return;
-  }
-  if (++emptyPolls_ < kIdlePolls) {
-    present(machine, false);
-    return;
-  }
-  // The program is waiting for input: show what it drew, then sleep until
-  // something can happen.
-  emptyPolls_ = 0;
-  present(machine, true, true);
-  block(machine, kMaxBlockMicros);
-  pumpInput(machine);
-  if (scriptRunning()) script_.poll(machine, kind, wallMicros());
-  deliverLive(machine);
-  present(machine, false);
+  return deliverLive(machine);
 }
 
-void TerminalHost::timePassed(pc::Machine& machine) {
-  emptyPolls_ = 0;
-  pc::Clock& clock = machine.clock();
-  const uint64_t t = clock.now();
-  if (t > clock.wallNow() + kFrameMicros) {
-    // Drawing has run ahead of the wall clock, as it would not on the PC:
-    // show it and let the wall clock catch up, so animations keep their pace.
-    pumpInput(machine);
-    deliverLive(machine);
-    present(machine, true);
-    while (clock.wallNow() < t) {
-      tty_.wait(std::min(t - clock.wallNow(), blockTimeout(machine, kMaxBlockMicros, false)));
-      pumpInput(machine);
-      deliverLive(machine);
-      present(machine, false);
-    }
-    return;
-  }
-  if (wallMicros() - lastPresent_ >= kFrameMicros) {
-    pumpInput(machine);
-    deliverLive(machine);
-    present(machine, false);
-  }
-}
-
-void TerminalHost::waitUntil(pc::Machine& machine, uint64_t until) {
-  emptyPolls_ = 0;
-  pc::Clock& clock = machine.clock();
-  pumpInput(machine);
-  deliverLive(machine);
-  present(machine, true);
-  while (clock.wallNow() < until) {
-    tty_.wait(std::min(until - clock.wallNow(), blockTimeout(machine, kMaxBlockMicros, false)));
-    pumpInput(machine);
-    deliverLive(machine);
-    present(machine, false);
-  }
-}
-
-void TerminalHost::programEnding(pc::Machine& machine) { present(machine, true, true); }
+void TerminalHost::wait(uint64_t micros) { tty_.wait(micros); }
 
 // --- output -----------------------------------------------------------------
 
@@ -502,11 +442,8 @@ void TerminalHost::showNotice(Notice kind, const std::string& text) {
   encoder_.invalidate();
 }
 
-void TerminalHost::present(pc::Machine& machine, bool force, bool beforeBlock) {
+void TerminalHost::present(pc::Machine& machine, bool beforeBlock) {
   const uint64_t now = wallMicros();
-  if (!force && presentedOnce_ && now - lastPresent_ < kFrameMicros) return;
-  lastPresent_ = now;
-  presentedOnce_ = true;
 
   if (machine.graphics() != nullptr && options_.graphics != GraphicsProtocol::None) {
     presentPicture(*machine.graphics(), now, beforeBlock);
@@ -571,20 +508,12 @@ void TerminalHost::present(pc::Machine& machine, bool force, bool beforeBlock) {
   if (!out_.empty()) tty_.writeAll(out_);
 }
 
-uint64_t TerminalHost::blockTimeout(pc::Machine& machine, uint64_t limitMicros, bool withScript) const {
+std::optional<uint64_t> TerminalHost::deadline(pc::Machine&) const {
+  std::optional<uint64_t> t;
+  auto until = [&](uint64_t at) { t = t ? std::min(*t, at) : at; };
   const uint64_t now = wallMicros();
-  uint64_t t = limitMicros;
-  auto until = [&](uint64_t at) { t = std::min(t, at > now ? at - now : 0); };
-  // The program can only see time change at a BIOS tick.
-  pc::Clock& clock = machine.clock();
-  const uint64_t tick = pc::Clock::nextTickAfter(clock.now());
-  const uint64_t wall = clock.wallNow();
-  t = std::min(t, tick > wall ? tick - wall : 0);
   if (hasBlink_) until((now / kBlinkHalfPeriodMicros + 1) * kBlinkHalfPeriodMicros);
   if (const auto d = parser_.deadline()) until(*d);
-  // The script moves on only at input polls: while the program waits or
-  // draws, an event whose time has passed would keep the timeout at 0.
-  if (const auto due = script_.due(); due && withScript) until(*due);
   if (queriesPending_) until(queryDeadline_);
   if (picturePending_) until(lastPicture_ + kPictureMicros);
   return t;
@@ -679,7 +608,5 @@ void TerminalHost::presentPicture(const pc::GraphicsSurface& surface, uint64_t n
   picturePlace_ = place;
   lastPicture_ = now;
 }
-
-void TerminalHost::block(pc::Machine& machine, uint64_t limitMicros) { tty_.wait(blockTimeout(machine, limitMicros)); }
 
 }  // namespace terminal

@@ -2,9 +2,10 @@
 // controlling terminal and feeds the terminal's keys, mouse and pastes
 // into the BIOS keyboard buffer and the mouse driver, on the real clock.
 //
-// A program polling with nothing to do blocks in poll() on the terminal
-// and a signal pipe until something can happen; frames are presented at
-// most about 60 times a second and only the cells that changed are sent.
+// The pacing is the shared pacer's (platform/frontends/pacer): a program
+// polling with nothing to do blocks in poll() on the terminal and a
+// signal pipe until something can happen; frames are presented at most
+// about 60 times a second and only the cells that changed are sent.
 // The terminal is restored on every way out: a normal end, a run-time
 // error (the destructor), SIGINT, SIGTERM, SIGHUP, a crash; SIGTSTP
 // suspends and SIGCONT resumes with a full repaint.
@@ -34,8 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontends/pacer/pacer.hpp"
 #include "platform/frontends/script/keyscript.hpp"
-#include "platform/frontends/script/player.hpp"
 #include "platform/frontends/terminal/frame_encoder.hpp"
 #include "platform/frontends/terminal/graphics_detect.hpp"
 #include "platform/frontends/terminal/image_layout.hpp"
@@ -72,7 +73,7 @@ inline constexpr uint64_t kPictureMicros = 50'000;
 // first one still reaches it); Ctrl+] and then z suspends the program.
 inline constexpr uint64_t kHostKeyWindowMicros = 1'000'000;
 
-class TerminalHost : public pc::Host {
+class TerminalHost : public pc::Host, private pacer::Frontend {
  public:
   // Takes over the terminal: raw mode, the alternate screen, the modes
   // listed in docs/terminal.md. Throws TerminalError when there is no
@@ -105,7 +106,14 @@ class TerminalHost : public pc::Host {
   };
   enum class Notice : uint8_t { None, TooSmall, Graphics };
 
-  uint64_t wallMicros() const;
+  // pacer::Frontend
+  uint64_t wallMicros() const override;
+  bool pump(pc::Machine& machine, bool poll) override;
+  void present(pc::Machine& machine, bool beforeBlock) override;
+  void wait(uint64_t micros) override;
+  std::optional<uint64_t> deadline(pc::Machine& machine) const override;
+  bool screenChanged(pc::Machine& machine) override;
+
   std::string setupString(bool withQueries) const;
   std::string restoreString() const;
   void handleSignals(pc::Machine* machine);
@@ -118,20 +126,11 @@ class TerminalHost : public pc::Host {
   void enableKitty();
   void finishQueries();
   bool deliverLive(pc::Machine& machine);
-  bool scriptRunning() const { return script_.running(); }
-  // `beforeBlock`: the host is about to wait for input, so a changed
-  // graphics screen goes out now whatever kPictureMicros says.
-  void present(pc::Machine& machine, bool force, bool beforeBlock = false);
+  bool scriptRunning() const { return pacer_.scriptRunning(); }
   void presentPicture(const pc::GraphicsSurface& surface, uint64_t now, bool beforeBlock);
   void forgetPicture();
   void updateCellSize();
   void showNotice(Notice kind, const std::string& text);
-  bool screenChanged(pc::Machine& machine);
-  // How long the host may block: up to the earliest of the next tick, blink,
-  // Escape deadline, picture and query deadline, and with `withScript` (at
-  // input polls, where the script moves on) the next script event.
-  uint64_t blockTimeout(pc::Machine& machine, uint64_t limitMicros, bool withScript = true) const;
-  void block(pc::Machine& machine, uint64_t limitMicros);
 
   TerminalOptions options_;
   TerminalSettings settings_;
@@ -148,8 +147,6 @@ class TerminalHost : public pc::Host {
   int columns_ = 80;
   Notice notice_ = Notice::None;
   std::string noticeText_;
-  uint64_t lastPresent_ = 0;
-  bool presentedOnce_ = false;
   bool hasBlink_ = false;
   std::vector<uint8_t> lastCells_;  // the text page at the last look, to tell a drawing program from an idle one
   // What the last text frame was made from, so that a present with
@@ -167,7 +164,6 @@ class TerminalHost : public pc::Host {
     bool operator==(const FrameSource&) const = default;
   };
   FrameSource lastSource_;
-  int emptyPolls_ = 0;
   // The graphics surface at the last look, to tell a drawing program from
   // an idle one.
   const pc::GraphicsSurface* watchedSurface_ = nullptr;
@@ -207,8 +203,7 @@ class TerminalHost : public pc::Host {
   uint8_t buttons_ = 0;                // mouse buttons down, driver bits
   std::optional<uint64_t> hostKeyAt_;  // when Ctrl+] was last pressed
 
-  script::ScriptPlayer script_;  // --keys, played before live input
-  bool started_ = false;
+  pacer::Pacer pacer_{*this};  // the frame limit, the blocking, the catching up, the key script
 
   int exitSignal_ = 0;
   bool shutDown_ = false;

@@ -18,13 +18,6 @@
 namespace window {
 namespace {
 
-// At most about 60 frames a second, as a monitor shows them.
-constexpr uint64_t kFrameMicros = 16'667;
-// Empty polls in a row, with nothing drawn in between, after which the
-// program is taken to be waiting for input and the host blocks.
-constexpr int kIdlePolls = 3;
-// No block lasts longer than this, whatever else is due.
-constexpr uint64_t kMaxBlockMicros = 250'000;
 constexpr uint64_t kMicrosPerMs = 1000;
 // Keys typed faster than the program reads them wait here.
 constexpr size_t kMaxLiveKeys = 256;
@@ -49,7 +42,7 @@ uint64_t hostMicros() {
 // ends just before what it waits for.
 int timeoutMs(uint64_t micros) {
   const uint64_t ms = (micros + kMicrosPerMs - 1) / kMicrosPerMs;
-  return static_cast<int>(std::clamp<uint64_t>(ms, 1, kMaxBlockMicros / kMicrosPerMs));
+  return static_cast<int>(std::clamp<uint64_t>(ms, 1, pacer::kMaxBlockMicros / kMicrosPerMs));
 }
 
 bool initVideo(std::string* why) {
@@ -98,7 +91,7 @@ bool windowAvailable(std::string* why) {
 }
 
 WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {
-  script_ = script::ScriptPlayer(std::move(options_.script), hostMicros(), script::AtEnd::GoOn);
+  pacer_.startScript(std::move(options_.script));
   // Nearest-neighbour scaling, and no waiting for the monitor's refresh:
   // frames are paced here.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -258,16 +251,13 @@ void WindowHost::draw(pc::Machine& machine, const FrameKey& key) {
   ++frames_;
 }
 
-void WindowHost::present(pc::Machine& machine, bool force) {
-  const uint64_t wall = hostMicros();
-  if (!force && presentedOnce_ && wall - lastPresent_ < kFrameMicros) return;
-  FrameKey key = keyFor(machine, wall);
+void WindowHost::present(pc::Machine& machine, bool) {
+  FrameKey key = keyFor(machine, hostMicros());
   if (!exposed_ && presentedOnce_ && key == last_) return;
   draw(machine, key);
   last_ = std::move(key);
   presentedOnce_ = true;
   exposed_ = false;
-  lastPresent_ = wall;
 }
 
 bool WindowHost::readFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
@@ -378,103 +368,44 @@ void WindowHost::throwIfClosed() const {
   if (quit_) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
 }
 
-// --- blocking ----------------------------------------------------------------------
+// --- pacing ------------------------------------------------------------------------
 
-uint64_t WindowHost::nextDue(pc::Machine& machine, uint64_t wall, bool withScript) const {
-  uint64_t due = wall + kMaxBlockMicros;
+uint64_t WindowHost::wallMicros() const { return hostMicros(); }
+
+bool WindowHost::pump(pc::Machine& machine, bool poll) {
+  pump(machine);
+  if (poll) throwIfClosed();
+  return deliverLive(machine);
+}
+
+void WindowHost::wait(uint64_t micros) {
+  if (micros > 0) SDL_WaitEventTimeout(nullptr, timeoutMs(micros));
+}
+
+std::optional<uint64_t> WindowHost::deadline(pc::Machine&) const {
   // The next blink of what is on the screen.
-  if (last_.cursorVisible) due = std::min(due, nextPhaseChange(wall, kCursorHalfMicros));
-  if (last_.blinking) due = std::min(due, nextPhaseChange(wall, kBlinkHalfMicros));
-  // The next clock tick, which programs that time themselves wait for.
-  if (machine.clock().kind() == pc::Clock::Kind::Real) {
-    const uint64_t t = machine.clock().wallNow();
-    due = std::min(due, wall + (pc::Clock::nextTickAfter(t) - t));
-  }
-  if (const auto scripted = script_.due(); scripted && withScript) due = std::min(due, std::max(*scripted, wall));
+  const uint64_t wall = hostMicros();
+  std::optional<uint64_t> due;
+  auto until = [&](uint64_t at) { due = due ? std::min(*due, at) : at; };
+  if (last_.cursorVisible) until(nextPhaseChange(wall, kCursorHalfMicros));
+  if (last_.blinking) until(nextPhaseChange(wall, kBlinkHalfMicros));
   return due;
 }
 
-void WindowHost::block(pc::Machine& machine, uint64_t untilWall) {
-  const uint64_t start = hostMicros();
-  if (untilWall > start) SDL_WaitEventTimeout(nullptr, timeoutMs(untilWall - start));
-  // On a virtual clock the time blocked passes for the program too.
-  if (machine.clock().kind() == pc::Clock::Kind::Virtual) machine.clock().advance(hostMicros() - start);
-}
+bool WindowHost::screenChanged(pc::Machine& machine) { return !(keyFor(machine, hostMicros()) == last_); }
 
 // --- the host interface ----------------------------------------------------------
 
-void WindowHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
-  pump(machine);
-  throwIfClosed();
-  bool found = false;
-  if (scriptRunning()) found = script_.poll(machine, kind, hostMicros()).delivered;
-  if (deliverLive(machine)) found = true;
-  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
-  const bool drawing = !(keyFor(machine, hostMicros()) == last_);
-  if (found || drawing) {
-    emptyPolls_ = 0;
-    present(machine, false);
-    return;
-  }
-  if (++emptyPolls_ < kIdlePolls) {
-    present(machine, false);
-    return;
-  }
-  // The program is waiting for input: show what it drew, then sleep until
-  // something can happen.
-  emptyPolls_ = 0;
-  present(machine, true);
-  block(machine, nextDue(machine, hostMicros()));
-  pump(machine);
-  throwIfClosed();
-  if (scriptRunning()) script_.poll(machine, kind, hostMicros());
-  deliverLive(machine);
-  present(machine, false);
-}
+void WindowHost::inputPoll(pc::Machine& machine, pc::PollKind kind) { pacer_.inputPoll(machine, kind); }
 
-void WindowHost::timePassed(pc::Machine& machine) {
-  emptyPolls_ = 0;
-  pc::Clock& clock = machine.clock();
-  if (clock.kind() == pc::Clock::Kind::Real) {
-    const uint64_t t = clock.now();
-    if (t > clock.wallNow() + kFrameMicros) {
-      // Drawing has run ahead of the wall clock, as it would not on the PC:
-      // show it and let the wall clock catch up, so animations keep their
-      // pace.
-      present(machine, true);
-      while (clock.wallNow() < t) {
-        SDL_WaitEventTimeout(nullptr, timeoutMs(t - clock.wallNow()));
-        pump(machine);
-        deliverLive(machine);
-        present(machine, false);
-      }
-      return;
-    }
-  }
-  present(machine, false);
-}
+void WindowHost::timePassed(pc::Machine& machine) { pacer_.timePassed(machine); }
 
-void WindowHost::waitUntil(pc::Machine& machine, uint64_t until) {
-  pc::Clock& clock = machine.clock();
-  present(machine, true);
-  for (;;) {
-    pump(machine);
-    throwIfClosed();
-    // The script moves on at input polls only, as in the other frontends:
-    // its end must not cut a wait short, and its keys wait for the poll.
-    deliverLive(machine);
-    present(machine, false);
-    if (clock.kind() == pc::Clock::Kind::Virtual || clock.wallNow() >= until) break;
-    const uint64_t wall = hostMicros();
-    block(machine, std::min(nextDue(machine, wall, false), wall + (until - clock.wallNow())));
-  }
-  clock.advanceTo(until);
-}
+void WindowHost::waitUntil(pc::Machine& machine, uint64_t until) { pacer_.waitUntil(machine, until); }
 
 void WindowHost::playTone(pc::Machine& machine, const pc::Tone& tone) { sound_.play(tone, machine.clock().now()); }
 
-void WindowHost::promptStarted(pc::Machine& machine) { present(machine, true); }
+void WindowHost::promptStarted(pc::Machine& machine) { pacer_.presentNow(machine, false); }
 
-void WindowHost::programEnding(pc::Machine& machine) { present(machine, true); }
+void WindowHost::programEnding(pc::Machine& machine) { pacer_.programEnding(machine); }
 
 }  // namespace window

@@ -50,8 +50,8 @@
 #include <vector>
 
 #include "platform/frontends/audio/sinks.hpp"
+#include "platform/frontends/pacer/pacer.hpp"
 #include "platform/frontends/script/keyscript.hpp"
-#include "platform/frontends/script/player.hpp"
 #include "platform/frontends/window/picture.hpp"
 #include "platform/pc/host.hpp"
 #include "platform/pc/keyboard.hpp"
@@ -87,7 +87,7 @@ class WindowError : public std::runtime_error {
 // false with the reason in *why.
 bool windowAvailable(std::string* why);
 
-class WindowHost : public pc::Host {
+class WindowHost : public pc::Host, private pacer::Frontend {
  public:
   // Opens the window. Throws WindowError when that is not possible.
   explicit WindowHost(WindowOptions options);
@@ -103,10 +103,9 @@ class WindowHost : public pc::Host {
   void programEnding(pc::Machine& machine) override;
 
   // Shows the machine's screen if it changed since the last frame (or the
-  // window needs drawing after being uncovered or resized) and the last
-  // frame is at least a 60th of a second old; `force` skips the second
-  // check, not the first.
-  void present(pc::Machine& machine, bool force = false);
+  // window needs drawing after being uncovered or resized). The frame
+  // limit is the pacer's.
+  void present(pc::Machine& machine, bool beforeBlock = false) override;
   // Takes the window's pending events (keys, mouse, resizing, closing) and
   // delivers what the machine should see now.
   void pump(pc::Machine& machine);
@@ -149,13 +148,15 @@ class WindowHost : public pc::Host {
   void handle(pc::Machine& machine, const SDL_Event& e);
   void handleMouse(pc::Machine& machine, int x, int y);
   bool deliverLive(pc::Machine& machine);
-  bool scriptRunning() const { return script_.running(); }
-  void block(pc::Machine& machine, uint64_t untilWall);
-  // When the host must wake from a block: the next blink, clock tick and,
-  // with `withScript` (at input polls, where the script moves on), the
-  // next script event.
-  uint64_t nextDue(pc::Machine& machine, uint64_t wall, bool withScript = true) const;
+  bool scriptRunning() const { return pacer_.scriptRunning(); }
   void throwIfClosed() const;
+
+  // pacer::Frontend
+  uint64_t wallMicros() const override;
+  bool pump(pc::Machine& machine, bool poll) override;
+  void wait(uint64_t micros) override;
+  std::optional<uint64_t> deadline(pc::Machine& machine) const override;
+  bool screenChanged(pc::Machine& machine) override;
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
@@ -178,16 +179,14 @@ class WindowHost : public pc::Host {
   FrameKey last_;
   bool presentedOnce_ = false;
   bool exposed_ = false;  // the window needs drawing whatever changed
-  uint64_t lastPresent_ = 0;
   uint64_t frames_ = 0;
-  int emptyPolls_ = 0;
   bool quit_ = false;
 
   std::deque<pc::KeyWord> liveKeys_;
   bool suppressText_ = false;  // the text of a key already taken at its press
   uint8_t buttons_ = 0;
 
-  script::ScriptPlayer script_;  // --keys, played before live input
+  pacer::Pacer pacer_{*this};  // the frame limit, the blocking, the catching up, the key script
 };
 
 }  // namespace window

@@ -2,8 +2,6 @@
 // (its kind, whether a key waits, whether another fits, the time) and what
 // the step does. Every frontend plays scripts through this function, so
 // these rows are the rule of docs/headless.md.
-#include "platform/frontends/script/timing.hpp"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -12,6 +10,8 @@
 #include <vector>
 
 #include "platform/frontends/script/keyscript.hpp"
+#include "platform/frontends/script/timing.hpp"
+#include "tests/support/case_name.hpp"
 #include "tests/support/parsed_script.hpp"
 
 namespace {
@@ -41,8 +41,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name << " [" << c.scrip
 namespace script {
 inline std::ostream& operator<<(std::ostream& os, const script::TimingState& s) {
   return os << "{next " << s.next << (s.armed ? " armed" : "") << (s.afterWait ? " afterWait" : "")
-            << (s.ended ? " ended" : "") << " mousePolls " << s.mousePolls << " anchor " << s.anchor << " due "
-            << s.due << "}";
+            << (s.ended ? " ended" : "") << " mousePolls " << s.mousePolls << " anchor " << s.anchor << " due " << s.due
+            << "}";
 }
 
 inline const char* actionName(script::StepAction a) {
@@ -88,94 +88,204 @@ constexpr AtEnd kGoOn = AtEnd::GoOn;
 
 const Case kCases[] = {
     // Arming and delivering.
-    {"the first poll arms the first event 30 ms after the start", "ab", {.anchor = 5 * kMs}, keyboard(5 * kMs), kEnd,
-     Step{.armedDue = 35 * kMs}, {.armed = true, .anchor = 5 * kMs, .due = 35 * kMs}},
-    {"an armed event whose time has come is delivered", "ab", {.armed = true, .due = 30 * kMs}, keyboard(31 * kMs),
-     kEnd, Step{.action = StepAction::Deliver, .item = 0}, {.next = 1, .anchor = 31 * kMs, .due = 30 * kMs}},
-    {"an armed event whose time has not come makes the poll find nothing", "ab", {.armed = true, .due = 30 * kMs},
-     keyboard(29 * kMs), kGoOn, Step{}, {.armed = true, .due = 30 * kMs}},
-    {"the next event counts from the delivery", "ab", {.next = 1, .anchor = 31 * kMs}, keyboard(40 * kMs), kEnd,
-     Step{.armedDue = 61 * kMs}, {.next = 1, .armed = true, .anchor = 31 * kMs, .due = 61 * kMs}},
-    {"an event already due is armed for its due time, in the past", "ab", {.next = 1, .anchor = 31 * kMs},
-     keyboard(500 * kMs), kEnd, Step{.armedDue = 61 * kMs}, {.next = 1, .armed = true, .anchor = 31 * kMs, .due = 61 * kMs}},
-    {"a key for a full buffer stays armed", "ab", {.armed = true, .due = 30 * kMs}, keyboard(40 * kMs, true, false),
-     kEnd, Step{}, {.armed = true, .due = 30 * kMs}},
-    {"a hold needs no room in the buffer", "{Alt down}", {.armed = true, .due = 30 * kMs},
-     keyboard(40 * kMs, true, false), kEnd, Step{.action = StepAction::Deliver, .item = 0}, {.next = 1, .anchor = 40 * kMs, .due = 30 * kMs}},
+    {"the first poll arms the first event 30 ms after the start",
+     "ab",
+     {.anchor = 5 * kMs},
+     keyboard(5 * kMs),
+     kEnd,
+     Step{.armedDue = 35 * kMs},
+     {.armed = true, .anchor = 5 * kMs, .due = 35 * kMs}},
+    {"an armed event whose time has come is delivered",
+     "ab",
+     {.armed = true, .due = 30 * kMs},
+     keyboard(31 * kMs),
+     kEnd,
+     Step{.action = StepAction::Deliver, .item = 0},
+     {.next = 1, .anchor = 31 * kMs, .due = 30 * kMs}},
+    {"an armed event whose time has not come makes the poll find nothing",
+     "ab",
+     {.armed = true, .due = 30 * kMs},
+     keyboard(29 * kMs),
+     kGoOn,
+     Step{},
+     {.armed = true, .due = 30 * kMs}},
+    {"the next event counts from the delivery",
+     "ab",
+     {.next = 1, .anchor = 31 * kMs},
+     keyboard(40 * kMs),
+     kEnd,
+     Step{.armedDue = 61 * kMs},
+     {.next = 1, .armed = true, .anchor = 31 * kMs, .due = 61 * kMs}},
+    {"an event already due is armed for its due time, in the past",
+     "ab",
+     {.next = 1, .anchor = 31 * kMs},
+     keyboard(500 * kMs),
+     kEnd,
+     Step{.armedDue = 61 * kMs},
+     {.next = 1, .armed = true, .anchor = 31 * kMs, .due = 61 * kMs}},
+    {"a key for a full buffer stays armed",
+     "ab",
+     {.armed = true, .due = 30 * kMs},
+     keyboard(40 * kMs, true, false),
+     kEnd,
+     Step{},
+     {.armed = true, .due = 30 * kMs}},
+    {"a hold needs no room in the buffer",
+     "{Alt down}",
+     {.armed = true, .due = 30 * kMs},
+     keyboard(40 * kMs, true, false),
+     kEnd,
+     Step{.action = StepAction::Deliver, .item = 0},
+     {.next = 1, .anchor = 40 * kMs, .due = 30 * kMs}},
 
     // The program has not dealt with what it has.
-    {"a keyboard poll that finds a key waiting arms nothing", "ab", {.next = 1, .anchor = 30 * kMs},
-     keyboard(40 * kMs, true), kEnd, Step{}, {.next = 1, .anchor = 30 * kMs}},
-    {"an armed event is delivered even while a key waits", "ab", {.next = 1, .armed = true, .due = 60 * kMs},
-     keyboard(60 * kMs, true), kEnd, Step{.action = StepAction::Deliver, .item = 1}, {.next = 2, .anchor = 60 * kMs, .due = 60 * kMs}},
-    {"a mouse poll after a keyboard poll arms nothing", "ab", {.next = 1, .anchor = 30 * kMs}, mouse(40 * kMs), kEnd,
-     Step{}, {.next = 1, .mousePolls = 1, .anchor = 30 * kMs}},
-    {"a keyboard poll starts the mouse count again", "ab", {.next = 1, .mousePolls = 7, .anchor = 30 * kMs},
-     keyboard(40 * kMs), kEnd, Step{.armedDue = 60 * kMs},
+    {"a keyboard poll that finds a key waiting arms nothing",
+     "ab",
+     {.next = 1, .anchor = 30 * kMs},
+     keyboard(40 * kMs, true),
+     kEnd,
+     Step{},
+     {.next = 1, .anchor = 30 * kMs}},
+    {"an armed event is delivered even while a key waits",
+     "ab",
+     {.next = 1, .armed = true, .due = 60 * kMs},
+     keyboard(60 * kMs, true),
+     kEnd,
+     Step{.action = StepAction::Deliver, .item = 1},
+     {.next = 2, .anchor = 60 * kMs, .due = 60 * kMs}},
+    {"a mouse poll after a keyboard poll arms nothing",
+     "ab",
+     {.next = 1, .anchor = 30 * kMs},
+     mouse(40 * kMs),
+     kEnd,
+     Step{},
+     {.next = 1, .mousePolls = 1, .anchor = 30 * kMs}},
+    {"a keyboard poll starts the mouse count again",
+     "ab",
+     {.next = 1, .mousePolls = 7, .anchor = 30 * kMs},
+     keyboard(40 * kMs),
+     kEnd,
+     Step{.armedDue = 60 * kMs},
      {.next = 1, .armed = true, .mousePolls = 0, .anchor = 30 * kMs, .due = 60 * kMs}},
-    {"the eighth mouse poll in a row moves the script on", "ab", {.next = 1, .mousePolls = 7, .anchor = 30 * kMs},
-     mouse(40 * kMs), kEnd, Step{.armedDue = 60 * kMs},
+    {"the eighth mouse poll in a row moves the script on",
+     "ab",
+     {.next = 1, .mousePolls = 7, .anchor = 30 * kMs},
+     mouse(40 * kMs),
+     kEnd,
+     Step{.armedDue = 60 * kMs},
      {.next = 1, .armed = true, .mousePolls = 8, .anchor = 30 * kMs, .due = 60 * kMs}},
-    {"a mouse poll delivers an armed event", "{click 2,3}", {.armed = true, .due = 30 * kMs}, mouse(30 * kMs), kEnd,
-     Step{.action = StepAction::Deliver, .item = 0}, {.next = 1, .mousePolls = 1, .anchor = 30 * kMs, .due = 30 * kMs}},
+    {"a mouse poll delivers an armed event",
+     "{click 2,3}",
+     {.armed = true, .due = 30 * kMs},
+     mouse(30 * kMs),
+     kEnd,
+     Step{.action = StepAction::Deliver, .item = 0},
+     {.next = 1, .mousePolls = 1, .anchor = 30 * kMs, .due = 30 * kMs}},
 
     // Dumps and waits.
-    {"the dumps that come next are due at the poll that arms", "{dump a}{dump b}x", {}, keyboard(0), kEnd,
-     Step{.dumpsFrom = 0, .dumpsTo = 2, .armedDue = 30 * kMs}, {.next = 2, .armed = true, .due = 30 * kMs}},
-    {"dumps wait for a poll that finds nothing", "x{dump a}y", {.next = 1, .anchor = 30 * kMs},
-     keyboard(40 * kMs, true), kEnd, Step{}, {.next = 1, .anchor = 30 * kMs}},
-    {"a wait is armed for its own length", "x{wait 500}y", {.next = 1, .anchor = 30 * kMs}, keyboard(40 * kMs), kEnd,
-     Step{.armedDue = 530 * kMs}, {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 530 * kMs}},
-    {"a wait whose time has come delivers nothing and the next event falls due with it", "x{wait 500}y",
-     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 530 * kMs}, keyboard(530 * kMs), kEnd, Step{.armedDue = 530 * kMs},
-     {.next = 2, .armed = true, .afterWait = true, .anchor = 530 * kMs, .due = 530 * kMs}},
-    {"a wait not yet over holds everything back", "x{wait 500}y",
-     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 530 * kMs}, keyboard(100 * kMs), kGoOn, Step{},
+    {"the dumps that come next are due at the poll that arms",
+     "{dump a}{dump b}x",
+     {},
+     keyboard(0),
+     kEnd,
+     Step{.dumpsFrom = 0, .dumpsTo = 2, .armedDue = 30 * kMs},
+     {.next = 2, .armed = true, .due = 30 * kMs}},
+    {"dumps wait for a poll that finds nothing",
+     "x{dump a}y",
+     {.next = 1, .anchor = 30 * kMs},
+     keyboard(40 * kMs, true),
+     kEnd,
+     Step{},
+     {.next = 1, .anchor = 30 * kMs}},
+    {"a wait is armed for its own length",
+     "x{wait 500}y",
+     {.next = 1, .anchor = 30 * kMs},
+     keyboard(40 * kMs),
+     kEnd,
+     Step{.armedDue = 530 * kMs},
      {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 530 * kMs}},
-    {"a wait after a wait counts from the first one's end", "{wait 100}{wait 200}x",
-     {.armed = true, .due = 100 * kMs}, keyboard(100 * kMs), kEnd, Step{.armedDue = 300 * kMs},
+    {"a wait whose time has come delivers nothing and the next event falls due with it",
+     "x{wait 500}y",
+     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 530 * kMs},
+     keyboard(530 * kMs),
+     kEnd,
+     Step{.armedDue = 530 * kMs},
+     {.next = 2, .armed = true, .afterWait = true, .anchor = 530 * kMs, .due = 530 * kMs}},
+    {"a wait not yet over holds everything back",
+     "x{wait 500}y",
+     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 530 * kMs},
+     keyboard(100 * kMs),
+     kGoOn,
+     Step{},
+     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 530 * kMs}},
+    {"a wait after a wait counts from the first one's end",
+     "{wait 100}{wait 200}x",
+     {.armed = true, .due = 100 * kMs},
+     keyboard(100 * kMs),
+     kEnd,
+     Step{.armedDue = 300 * kMs},
      {.next = 1, .armed = true, .afterWait = true, .anchor = 100 * kMs, .due = 300 * kMs}},
 
     // The end.
-    {"{end} falls due like an event", "a{end}", {.next = 1, .anchor = 30 * kMs}, keyboard(35 * kMs), kEnd,
-     Step{.armedDue = 60 * kMs}, {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 60 * kMs}},
-    {"{end} after a wait falls due with it", "{wait 100}{end}", {.next = 1, .afterWait = true, .anchor = 100 * kMs},
-     keyboard(100 * kMs), kEnd, Step{.armedDue = 100 * kMs},
+    {"{end} falls due like an event",
+     "a{end}",
+     {.next = 1, .anchor = 30 * kMs},
+     keyboard(35 * kMs),
+     kEnd,
+     Step{.armedDue = 60 * kMs},
+     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 60 * kMs}},
+    {"{end} after a wait falls due with it",
+     "{wait 100}{end}",
+     {.next = 1, .afterWait = true, .anchor = 100 * kMs},
+     keyboard(100 * kMs),
+     kEnd,
+     Step{.armedDue = 100 * kMs},
      {.next = 1, .armed = true, .afterWait = true, .anchor = 100 * kMs, .due = 100 * kMs}},
-    {"an armed {end} whose time has come ends the program, a key waiting or not", "a{end}",
-     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 60 * kMs}, keyboard(60 * kMs, true), kGoOn,
-     Step{.action = StepAction::End}, {.next = 1, .ended = true, .anchor = 30 * kMs, .due = 60 * kMs}},
-    {"an armed {end} ends the program at a mouse poll too", "a{end}",
-     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 60 * kMs}, mouse(60 * kMs), kEnd, Step{.action = StepAction::End},
-     {.next = 1, .ended = true, .mousePolls = 1, .anchor = 30 * kMs, .due = 60 * kMs}},
-    {"after the end every poll ends the program", "a{end}", {.next = 1, .ended = true}, keyboard(90 * kMs), kEnd,
-     Step{.action = StepAction::End}, {.next = 1, .ended = true}},
-    {"running out arms the end of the script like an event", "a", {.next = 1, .anchor = 30 * kMs},
-     keyboard(35 * kMs), kEnd, Step{.armedDue = 60 * kMs}, {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 60 * kMs}},
-    {"the armed end of the script ends the program", "a", {.next = 1, .armed = true, .anchor = 30 * kMs,
-     .due = 60 * kMs}, keyboard(60 * kMs), kEnd, Step{.action = StepAction::End},
+    {"an armed {end} whose time has come ends the program, a key waiting or not",
+     "a{end}",
+     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 60 * kMs},
+     keyboard(60 * kMs, true),
+     kGoOn,
+     Step{.action = StepAction::End},
      {.next = 1, .ended = true, .anchor = 30 * kMs, .due = 60 * kMs}},
-    {"running out in real time hands over to live input, after the last dumps", "x{dump d}",
-     {.next = 1, .anchor = 30 * kMs}, keyboard(35 * kMs), kGoOn, Step{.action = StepAction::Over, .dumpsFrom = 1, .dumpsTo = 2},
+    {"an armed {end} ends the program at a mouse poll too",
+     "a{end}",
+     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 60 * kMs},
+     mouse(60 * kMs),
+     kEnd,
+     Step{.action = StepAction::End},
+     {.next = 1, .ended = true, .mousePolls = 1, .anchor = 30 * kMs, .due = 60 * kMs}},
+    {"after the end every poll ends the program",
+     "a{end}",
+     {.next = 1, .ended = true},
+     keyboard(90 * kMs),
+     kEnd,
+     Step{.action = StepAction::End},
+     {.next = 1, .ended = true}},
+    {"running out arms the end of the script like an event",
+     "a",
+     {.next = 1, .anchor = 30 * kMs},
+     keyboard(35 * kMs),
+     kEnd,
+     Step{.armedDue = 60 * kMs},
+     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 60 * kMs}},
+    {"the armed end of the script ends the program",
+     "a",
+     {.next = 1, .armed = true, .anchor = 30 * kMs, .due = 60 * kMs},
+     keyboard(60 * kMs),
+     kEnd,
+     Step{.action = StepAction::End},
+     {.next = 1, .ended = true, .anchor = 30 * kMs, .due = 60 * kMs}},
+    {"running out in real time hands over to live input, after the last dumps",
+     "x{dump d}",
+     {.next = 1, .anchor = 30 * kMs},
+     keyboard(35 * kMs),
+     kGoOn,
+     Step{.action = StepAction::Over, .dumpsFrom = 1, .dumpsTo = 2},
      {.next = 2, .anchor = 30 * kMs}},
 };
 
-// "a wait is armed for its own length" becomes AWaitIsArmedForItsOwnLength.
-std::string caseName(const ::testing::TestParamInfo<Case>& p) {
-  std::string name;
-  bool upper = true;
-  for (const char* c = p.param.name; *c != '\0'; ++c) {
-    const char ch = *c;
-    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) {
-      name += upper && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-      upper = false;
-    } else {
-      upper = true;
-    }
-  }
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Rule, ScriptTiming, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Rule, ScriptTiming, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& p) { return test_support::caseName(p.param.name); });
 
 }  // namespace

@@ -1,0 +1,220 @@
+// The shared real-time pacer: how long a waiting host blocks (a table),
+// and, with a frontend that only records what it is asked, when it
+// presents, when it blocks, when it reads and how it catches up.
+#include "platform/frontends/pacer/pacer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/pc/clock.hpp"
+#include "platform/pc/machine.hpp"
+#include "tests/support/case_name.hpp"
+#include "tests/support/parsed_script.hpp"
+
+namespace {
+
+using pacer::BlockInput;
+
+constexpr uint64_t kMs = 1000;
+constexpr uint64_t kSecond = 1000 * kMs;
+
+// --- how long a waiting host blocks -------------------------------------------
+
+struct BlockCase {
+  const char* name;
+  BlockInput in;
+  uint64_t micros;
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+class BlockLength : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(BlockLength, IsTheEarliestOfWhatMatters) { EXPECT_EQ(pacer::blockMicros(GetParam().in), GetParam().micros); }
+
+// The clock stands at 10 s, the next BIOS tick 20 ms away.
+constexpr uint64_t kNow = 10 * kSecond;
+constexpr uint64_t kTick = kNow + 20 * kMs;
+
+const BlockCase kBlockCases[] = {
+    {"until the next tick, the moment a program sees time change", {.now = kNow, .nextTick = kTick}, 20 * kMs},
+    {"never more than a second", {.now = kNow, .nextTick = kNow + 3 * kSecond}, kSecond},
+    {"a deadline before the tick wins over it",
+     {.now = kNow, .nextTick = kTick, .deadline = kNow + 10 * kMs},
+     10 * kMs},
+    {"a deadline already past: not at all", {.now = kNow, .nextTick = kTick, .deadline = kNow - 1}, 0},
+    {"a wait that ends before the tick: until its end",
+     {.now = kNow, .nextTick = kTick, .waitEnd = kNow + 5 * kMs},
+     5 * kMs},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pacer, BlockLength, ::testing::ValuesIn(kBlockCases),
+                         [](const ::testing::TestParamInfo<BlockCase>& p) {
+                           return test_support::caseName(p.param.name);
+                         });
+
+// --- the pacer with a recording frontend ---------------------------------------
+
+// Time is a counter that only waits move on; the screen changes when the
+// test says so.
+class RecordingFrontend : public pacer::Frontend {
+ public:
+  uint64_t wallMicros() const override { return wall; }
+  bool pump(pc::Machine&, bool) override { return false; }
+  void present(pc::Machine&, bool beforeBlock) override {
+    ++presents;
+    if (beforeBlock) ++presentsBeforeBlock;
+  }
+  void wait(uint64_t micros) override {
+    waits.push_back(micros);
+    wall += micros;
+  }
+  std::optional<uint64_t> deadline(pc::Machine&) const override { return ownDeadline; }
+  bool screenChanged(pc::Machine&) override { return std::exchange(changed, false); }
+
+  uint64_t wall = 5 * kSecond;
+  bool changed = false;
+  std::optional<uint64_t> ownDeadline;
+  int presents = 0;
+  int presentsBeforeBlock = 0;
+  std::vector<uint64_t> waits;
+};
+
+pc::MachineConfig virtualClock() {
+  pc::MachineConfig c;
+  c.clock = pc::Clock::Kind::Virtual;
+  return c;
+}
+
+// How far the next BIOS tick is from the machine's time now.
+uint64_t untilTick(pc::Machine& m) {
+  const uint64_t now = m.clock().now();
+  return pc::Clock::nextTickAfter(now) - now;
+}
+
+struct Rig {
+  explicit Rig(pc::MachineConfig config = virtualClock()) : machine(config, host) { machine.keyboard().flush(); }
+
+  // Hands the machine's host calls to the pacer, as the frontends do.
+  struct PacedHost : pc::Host {
+    pacer::Pacer* pacer = nullptr;
+    void inputPoll(pc::Machine& m, pc::PollKind k) override { pacer->inputPoll(m, k); }
+    void timePassed(pc::Machine& m) override { pacer->timePassed(m); }
+    void waitUntil(pc::Machine& m, uint64_t until) override { pacer->waitUntil(m, until); }
+    void playTone(pc::Machine&, const pc::Tone&) override {}
+    void promptStarted(pc::Machine&) override {}
+    void programEnding(pc::Machine& m) override { pacer->programEnding(m); }
+  };
+
+  RecordingFrontend frontend;
+  pacer::Pacer pacer{frontend};
+  PacedHost host = [this] {
+    PacedHost h;
+    h.pacer = &pacer;
+    return h;
+  }();
+  pc::Machine machine;
+};
+
+TEST(Pacer, APollingProgramBlocksAfterThreeEmptyPollsAndShowsItsScreenFirst) {
+  Rig rig;
+  rig.machine.pollInput(pc::PollKind::Keyboard);
+  rig.machine.pollInput(pc::PollKind::Mouse);
+  EXPECT_TRUE(rig.frontend.waits.empty()) << "two empty polls do not block";
+  const uint64_t tick = untilTick(rig.machine);
+  rig.machine.pollInput(pc::PollKind::Keyboard);
+  ASSERT_EQ(rig.frontend.waits.size(), 1u);
+  EXPECT_EQ(rig.frontend.waits[0], tick) << "until the next tick";
+  EXPECT_EQ(rig.frontend.presentsBeforeBlock, 1);
+}
+
+TEST(Pacer, DrawingBetweenPollsKeepsTheProgramAwakeAndTheTicksComing) {
+  Rig rig;
+  for (int i = 0; i < 10; ++i) {
+    rig.frontend.changed = true;
+    rig.machine.pollInput(pc::PollKind::Keyboard);
+  }
+  EXPECT_TRUE(rig.frontend.waits.empty()) << "a program that draws is not waiting";
+  for (int i = 0; i < 3; ++i) rig.machine.pollInput(pc::PollKind::Keyboard);
+  ASSERT_EQ(rig.frontend.waits.size(), 1u);
+  const uint64_t now = rig.machine.clock().now() - rig.frontend.waits[0];
+  EXPECT_EQ(rig.frontend.waits[0], pc::Clock::nextTickAfter(now) - now) << "the host wakes at the next tick";
+}
+
+TEST(Pacer, TheBlockedTimePassesOnAVirtualClock) {
+  Rig rig;
+  const uint64_t before = rig.machine.clock().now();
+  const uint64_t tick = untilTick(rig.machine);
+  for (int i = 0; i < 3; ++i) rig.machine.pollInput(pc::PollKind::Keyboard);
+  EXPECT_EQ(rig.machine.clock().now(), before + tick);
+}
+
+TEST(Pacer, PresentsAtMostOncePerFrameExceptBeforeItBlocks) {
+  Rig rig;
+  for (int i = 0; i < 20; ++i) {
+    rig.frontend.changed = true;
+    rig.machine.pollInput(pc::PollKind::Keyboard);  // the frontend's clock stands still
+  }
+  EXPECT_EQ(rig.frontend.presents, 1);
+  rig.frontend.wall += pacer::kFrameMicros;
+  rig.frontend.changed = true;
+  rig.machine.pollInput(pc::PollKind::Keyboard);
+  EXPECT_EQ(rig.frontend.presents, 2) << "a frame later";
+  for (int i = 0; i < 3; ++i) rig.machine.pollInput(pc::PollKind::Keyboard);
+  EXPECT_EQ(rig.frontend.presentsBeforeBlock, 1) << "before blocking, whatever the frame limit";
+  EXPECT_EQ(rig.frontend.presents, 4) << "and once more on waking, a second later";
+}
+
+TEST(Pacer, TheFrontendsDeadlinesAndTheScriptEndABlock) {
+  Rig rig;
+  rig.frontend.ownDeadline = rig.frontend.wall + std::min<uint64_t>(untilTick(rig.machine), 10 * kMs) - 1;
+  for (int i = 0; i < 3; ++i) rig.machine.pollInput(pc::PollKind::Keyboard);
+  ASSERT_EQ(rig.frontend.waits.size(), 1u);
+  EXPECT_EQ(rig.frontend.waits[0], *rig.frontend.ownDeadline - 5 * kSecond);
+
+  Rig scripted;
+  scripted.pacer.startScript(test_support::parsedScript("x"));
+  const uint64_t tick = untilTick(scripted.machine);
+  for (int i = 0; i < 3 && scripted.machine.keyboard().empty(); ++i) scripted.machine.pollInput(pc::PollKind::Keyboard);
+  ASSERT_FALSE(scripted.frontend.waits.empty());
+  EXPECT_EQ(scripted.frontend.waits[0], std::min<uint64_t>(tick, 30 * kMs))
+      << "the script's first event falls due 30 ms after the start";
+  while (scripted.machine.keyboard().empty() && scripted.frontend.waits.size() < 10) {
+    scripted.machine.pollInput(pc::PollKind::Keyboard);
+  }
+  EXPECT_EQ(scripted.machine.keyboard().peek().value_or(pc::KeyWord{}).ascii, 'x') << "delivered after a wake";
+  EXPECT_FALSE(scripted.pacer.scriptRunning());
+}
+
+TEST(Pacer, DrawingAheadOfTheWallClockIsCaughtUpOnlyOnARealClock) {
+  Rig virtualRig;
+  virtualRig.machine.spend(200 * kMs);
+  EXPECT_TRUE(virtualRig.frontend.waits.empty()) << "a virtual clock never sleeps";
+
+  // The recording frontend's waits take no time, so the wall clock itself
+  // must move on: it sleeps for real, a little at a time.
+  struct SleepingFrontend : RecordingFrontend {
+    void wait(uint64_t micros) override {
+      waits.push_back(micros);
+      std::this_thread::sleep_for(std::chrono::microseconds(std::min<uint64_t>(micros, 5 * kMs)));
+    }
+  };
+  pc::MachineConfig real;
+  real.clock = pc::Clock::Kind::Real;
+  SleepingFrontend frontend;
+  pacer::Pacer p(frontend);
+  Rig::PacedHost host;
+  host.pacer = &p;
+  pc::Machine machine(real, host);
+  machine.spend(50 * kMs);
+  EXPECT_FALSE(frontend.waits.empty()) << "the host slept";
+  EXPECT_GE(machine.clock().wallNow(), machine.clock().now()) << "until the wall clock caught up";
+  EXPECT_GE(frontend.presents, 1) << "what was drawn is shown first";
+}
+
+}  // namespace
