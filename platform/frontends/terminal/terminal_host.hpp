@@ -7,7 +7,7 @@
 // signal pipe until something can happen; frames are presented at most
 // about 60 times a second and only the cells that changed are sent.
 // The terminal is restored on every way out: a normal end, a run-time
-// error (the destructor), SIGINT, SIGTERM, SIGHUP, a crash; SIGTSTP
+// error (the destructor), every signal that ends a process; SIGTSTP
 // suspends and SIGCONT resumes with a full repaint.
 //
 // Typical use (the launcher):
@@ -96,7 +96,7 @@ class TerminalHost : public pc::Host, private pacer::Frontend {
   // signal, as a shell expects. Safe to call more than once.
   void shutdown();
 
-  // The signal that ended the program (SIGINT, SIGTERM, SIGHUP), or 0.
+  // The termination signal that ended the program (SIGTERM, say), or 0.
   int exitSignal() const { return exitSignal_; }
 
  private:

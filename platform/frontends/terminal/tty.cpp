@@ -128,8 +128,16 @@ void onCrash(int sig) {
   ::raise(sig);
 }
 
-constexpr int kTerminateSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process is caught, so that
+// the terminal is given back first and the process then dies by it. Those
+// that end it without a core dump end the program at its next poll (a
+// second one ends it at once); the real-time signals join them.
+constexpr int kTerminateSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGUSR1, SIGUSR2, SIGALRM,
+                                     SIGPIPE, SIGPOLL, SIGVTALRM, SIGPROF, SIGPWR,  SIGSTKFLT};
+// Those that dump core, the crashes among them, restore the terminal in
+// the handler itself and take their course at once: the program may be in
+// no state to go on.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 
 void setCloseOnExec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC); }
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -201,6 +209,7 @@ void TtySession::installHandlers() {
     if (::sigaction(sig, &sa, &old) == 0) oldActions_.emplace_back(sig, old);
   };
   for (int sig : kTerminateSignals) install(sig, onTerminate, SA_RESTART);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, onTerminate, SA_RESTART);
   install(SIGTSTP, onStop, SA_RESTART);
   install(SIGCONT, onContinue, SA_RESTART);
   install(SIGWINCH, onResize, SA_RESTART);

@@ -28,7 +28,7 @@ bool terminalAvailable(std::string* why);
 
 // What the signal handlers have seen since the last look.
 struct SignalFlags {
-  int terminate = 0;     // SIGINT, SIGTERM or SIGHUP: the number of the first one
+  int terminate = 0;     // a termination signal (SIGINT, SIGTERM, SIGHUP and the others): the first one
   bool stop = false;     // SIGTSTP
   bool resumed = false;  // SIGCONT
   bool resized = false;  // SIGWINCH
