@@ -190,6 +190,11 @@ TtySession::TtySession() {
 
 TtySession::~TtySession() {
   leave();
+  // A termination signal that nobody acted on (it came during a terminal
+  // probe, or while the session was being given back) is not lost: with
+  // the handlers that were there before ours, it is raised again.
+  const int pending = g.terminate;
+  g.terminate = 0;
   removeHandlers();
   g.wakeWrite = -1;
   g.fd = -1;
@@ -197,6 +202,7 @@ TtySession::~TtySession() {
   ::close(wakeWrite_);
   ::close(fd_);
   gSessionOpen = false;
+  if (pending != 0) ::raise(pending);
 }
 
 void TtySession::installHandlers() {

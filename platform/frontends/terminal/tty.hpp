@@ -44,6 +44,9 @@ class TtySession {
   // Throws TerminalError when there is no terminal, or when another
   // session is open (the handlers are process-wide).
   TtySession();
+  // Gives the terminal back and removes the handlers. A termination signal
+  // that came and was not acted on is then raised again, so it is never
+  // lost (the process dies by it, unless someone else handles it).
   ~TtySession();
   TtySession(const TtySession&) = delete;
   TtySession& operator=(const TtySession&) = delete;
