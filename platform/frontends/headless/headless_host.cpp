@@ -1,14 +1,13 @@
 #include "platform/frontends/headless/headless_host.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <system_error>
 
 #include "platform/frontends/image/png_writer.hpp"
 #include "platform/frontends/image/text_render.hpp"
+#include "platform/frontends/image/whole_file.hpp"
 #include "platform/frontends/pacer/pacer.hpp"
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/exit.hpp"
@@ -193,25 +192,23 @@ void HeadlessHost::writeDump(pc::Machine& machine, const std::string& name) {
     std::filesystem::create_directories(dir, ec);
     if (ec) fail("cannot create the dump directory " + dir.string() + ": " + ec.message());
   }
-  const std::filesystem::path png = dir / (name + ".png");
+  // Each file is written whole or not at all, and a failure names it once.
+  auto write = [&](const std::filesystem::path& file, const std::optional<std::vector<uint8_t>>& bytes,
+                   const std::string& encodeError) {
+    std::string why = encodeError;
+    if (bytes && image::writeWholeFile(file, *bytes, &why)) return;
+    fail("cannot write the dump " + file.string() + ": " + why);
+  };
   std::string error;
   if (const pc::GraphicsSurface* surface = machine.graphics()) {
-    if (!image::writeGraphicsPng(png, *surface, &error)) fail("cannot write the dump " + png.string() + ": " + error);
-  } else {
-    const std::filesystem::path txt = dir / (name + ".txt");
-    const std::string content = textDump(machine);
-    std::FILE* file = std::fopen(txt.c_str(), "wb");
-    if (file == nullptr) fail("cannot write the dump " + txt.string() + ": " + std::strerror(errno));
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-      fail("cannot write the dump " + txt.string() + ": " + std::strerror(written ? errno : writeErrno));
-    }
-    if (!image::writeTextScreenPng(png, machine.textView(), &error)) {
-      fail("cannot write the dump " + png.string() + ": " + error);
-    }
+    const auto png = image::encodeGraphicsPng(*surface, &error);
+    write(dir / (name + ".png"), png, error);
+    return;
   }
+  const std::string text = textDump(machine);
+  write(dir / (name + ".txt"), std::vector<uint8_t>(text.begin(), text.end()), "");
+  const auto png = image::encodeTextScreenPng(machine.textView(), &error);
+  write(dir / (name + ".png"), png, error);
 }
 
 }  // namespace headless
