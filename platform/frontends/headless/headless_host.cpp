@@ -128,7 +128,7 @@ void HeadlessHost::promptStarted(pc::Machine& machine) {
     // The answer goes after the item that is armed, if any, so it is the
     // next key the program sees; the usual timing rules deliver it.
     constexpr pc::KeyWord kSpace{' ', 0x39};
-    player_.insertNext(script::ScriptEvent{script::KeyEvent{kSpace, 0}, "{Space} (answering a prompt)", {}});
+    player_.insertNext(script::ScriptEvent{script::KeyEvent{kSpace, 0}, "{Space} (answering a prompt)", {}, true});
   }
   if (!options_.dumpPrompts) return;
   writeDump(machine, promptName(++prompts_));
@@ -138,10 +138,10 @@ void HeadlessHost::programEnding(pc::Machine& machine) {
   present(machine, true);
   // The report comes first, so that it is seen even when the dump fails.
   if (const int left = player_.eventsLeft(); left > 0) {
-    const script::ScriptEvent& e = *player_.firstLeft();
+    const script::ScriptEvent e = *player_.firstLeft();
     std::cerr << options_.programName << ": " << left
-              << (left == 1 ? " script event left unread: " : " script events left unread, the first ") << e.text
-              << " at " << script::describePosition(e.at) << "\n";
+              << (left == 1 ? " script event left unread: " : " script events left unread, the first ")
+              << e.text << " at " << script::describePosition(e.at) << "\n";
   }
   pc::Keyboard& keyboard = machine.keyboard();
   if (const int keys = keyboard.count(); keys > 0) {

@@ -33,7 +33,7 @@ class Machine;
 namespace headless {
 
 struct HeadlessOptions {
-  std::vector<script::ScriptEvent> script;
+  script::KeyScript script;
   // Where {dump NAME}, the prompt dumps and the final dump go. Without it,
   // {dump NAME} and the prompt dumps are written to the current directory
   // and there is no final dump. The directory is created when missing.

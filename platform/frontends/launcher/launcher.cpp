@@ -11,13 +11,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "platform/frontends/audio/sdl_audio.hpp"
 #include "platform/frontends/audio/sinks.hpp"
 #include "platform/frontends/audio/wav_recorder.hpp"
 #include "platform/frontends/headless/headless_host.hpp"
-#include "platform/frontends/script/keyscript.hpp"
+#include "platform/frontends/script/script_file.hpp"
 #include "platform/frontends/terminal/graphics_probe.hpp"
 #include "platform/frontends/terminal/terminal_host.hpp"
 #include "platform/frontends/terminal/tty.hpp"
@@ -136,25 +135,9 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
   }
 
   // The key script, if any, is read and checked before anything starts.
-  std::vector<script::ScriptEvent> script;
-  if (options.keys || options.keysFile) {
-    std::string text;
-    if (options.keys) {
-      text = *options.keys;
-    } else {
-      std::ifstream in(*options.keysFile, std::ios::binary);
-      if (!in) return usageError(info, "cannot read the key file " + options.keysFile->string());
-      std::ostringstream all;
-      all << in.rdbuf();
-      text = all.str();
-    }
-    auto events = script::parseKeyScript(text, options.keysFile.has_value());
-    if (auto* err = std::get_if<script::ScriptError>(&events)) {
-      const std::string where = options.keysFile ? options.keysFile->string() + ":" : std::string("--keys: ");
-      return usageError(info, "key script " + where + err->text());
-    }
-    script = std::get<std::vector<script::ScriptEvent>>(std::move(events));
-  }
+  auto loaded = script::loadKeyScript(options.keys, options.keysFile);
+  if (auto* error = std::get_if<std::string>(&loaded)) return usageError(info, *error);
+  script::KeyScript script = std::get<script::KeyScript>(std::move(loaded));
 
   // Drive C: is the current directory, then the data folder.
   pc::MachineConfig config;

@@ -14,8 +14,8 @@ uint64_t blockMicros(const BlockInput& in) {
   return end > in.now ? end - in.now : 0;
 }
 
-void Pacer::startScript(std::vector<script::ScriptEvent> events) {
-  script_ = script::ScriptPlayer(std::move(events), frontend_.wallMicros(), script::AtEnd::GoOn);
+void Pacer::startScript(const script::KeyScript& events) {
+  script_ = script::ScriptPlayer(events, frontend_.wallMicros(), script::AtEnd::GoOn);
 }
 
 uint64_t Pacer::timeline(pc::Machine& machine) const {

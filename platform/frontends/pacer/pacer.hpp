@@ -85,7 +85,7 @@ class Pacer {
   Pacer& operator=(const Pacer&) = delete;
 
   // The key script that plays first; live input follows.
-  void startScript(std::vector<script::ScriptEvent> events);
+  void startScript(const script::KeyScript& events);
   bool scriptRunning() const { return script_.running(); }
 
   // The pc::Host calls, for the frontend to hand over.

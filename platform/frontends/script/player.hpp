@@ -29,8 +29,8 @@ class ScriptPlayer {
  public:
   ScriptPlayer() = default;
   // `start`: the time the first event's delay counts from, on the host's
-  // clock.
-  ScriptPlayer(std::vector<ScriptEvent> events, uint64_t start, AtEnd atEnd);
+  // clock. The script's events are read as they are needed.
+  ScriptPlayer(const KeyScript& script, uint64_t start, AtEnd atEnd);
 
   // What one poll did, beyond delivering into the machine.
   struct Result {
@@ -46,7 +46,7 @@ class ScriptPlayer {
 
   // Whether events are still to come (with AtEnd::GoOn: live input waits
   // until they have).
-  bool running() const { return !state_.ended && state_.next < events_.size(); }
+  bool running() const { return !state_.ended && state_.next < window_.size(); }
   // When the armed item falls due, for a host that sleeps until then.
   std::optional<uint64_t> due() const { return state_.armed ? std::optional<uint64_t>(state_.due) : std::nullopt; }
   // The time the next event's delay counts from, until the first poll.
@@ -59,11 +59,21 @@ class ScriptPlayer {
   // Script events not yet taken (the armed one included), up to {end}:
   // waits and the host's own events are not counted. 0 once ended.
   int eventsLeft() const;
-  // The first of them, or null.
-  const ScriptEvent* firstLeft() const;
+  // The first of them.
+  std::optional<ScriptEvent> firstLeft() const;
 
  private:
-  std::vector<ScriptEvent> events_;
+  // Reads on until the window holds what the next poll may look at: the
+  // item at state_.next and the first item after it that is not a dump.
+  void fill();
+  // Calls `f` with each event left, up to {end}, until it returns false.
+  template <class F>
+  void forEachLeft(F f) const;
+
+  KeyScript::Reader reader_;
+  bool readerDone_ = true;
+  std::vector<ScriptEvent> window_;  // the items read and not yet passed; state_.next counts in it
+  std::vector<ScriptEvent> dumps_;   // the dumps the last poll found due
   TimingState state_;
   AtEnd atEnd_ = AtEnd::GoOn;
 };

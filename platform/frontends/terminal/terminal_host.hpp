@@ -55,9 +55,9 @@ class Machine;
 namespace terminal {
 
 struct TerminalOptions {
-  std::string programName = "showkit";      // for notices and messages
-  std::vector<script::ScriptEvent> script;  // --keys: plays first, in real time; then live input
-  bool mouse = true;                        // report the terminal's mouse (off with --no-mouse)
+  std::string programName = "showkit";  // for notices and messages
+  script::KeyScript script;             // --keys: plays first, in real time; then live input
+  bool mouse = true;                    // report the terminal's mouse (off with --no-mouse)
   // How graphics screens are shown (probeGraphics finds it; None shows a
   // notice), and the cell size in pixels the terminal reported then.
   GraphicsProtocol graphics = GraphicsProtocol::None;

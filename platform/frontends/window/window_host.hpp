@@ -69,9 +69,9 @@ namespace window {
 
 struct WindowOptions {
   std::string title = "showkit";
-  std::vector<script::ScriptEvent> script;  // --keys: plays first, in real time; then live input
-  bool mouse = true;                        // feed the window's mouse to the driver
-  bool sound = true;                        // an SDL audio sink in sound()
+  script::KeyScript script;  // --keys: plays first, in real time; then live input
+  bool mouse = true;         // feed the window's mouse to the driver
+  bool sound = true;         // an SDL audio sink in sound()
   // The window's first size in pixels; 0 chooses the largest of 1280x960,
   // 960x720 and 640x480 that fits the desktop comfortably.
   int width = 0;
