@@ -12,6 +12,7 @@
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
+#include "platform/pc/text_escape.hpp"
 
 namespace headless {
 namespace {
@@ -141,7 +142,7 @@ void HeadlessHost::programEnding(pc::Machine& machine) {
     const script::ScriptEvent e = *player_.firstLeft();
     std::cerr << options_.programName << ": " << left
               << (left == 1 ? " script event left unread: " : " script events left unread, the first ")
-              << e.text << " at " << script::describePosition(e.at) << "\n";
+              << pc::escapeControls(e.text) << " at " << script::describePosition(e.at) << "\n";
   }
   pc::Keyboard& keyboard = machine.keyboard();
   if (const int keys = keyboard.count(); keys > 0) {

@@ -8,6 +8,7 @@
 #include "platform/pc/bios_data.hpp"
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/keymap.hpp"
+#include "platform/pc/text_escape.hpp"
 
 namespace script {
 namespace {
@@ -377,7 +378,7 @@ std::string describePosition(ScriptPosition at) {
   return std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
-std::string ScriptError::text() const { return describePosition(at) + ": " + message; }
+std::string ScriptError::text() const { return pc::escapeControls(describePosition(at) + ": " + message); }
 
 ParserState ParserState::start(bool fromFile) { return ParserState{0, ScriptPosition{fromFile ? 1 : 0, 1}, 0}; }
 

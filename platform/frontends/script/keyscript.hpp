@@ -121,7 +121,8 @@ struct ScriptEvent {
 struct ScriptError {
   ScriptPosition at;
   std::string message;  // "unknown key name {Entr}", quoting the script as it stands
-  // The position and the message: "3:7: unknown key name {Entr}".
+  // The position and the message, control characters escaped (\x9b):
+  // "3:7: unknown key name {Entr}".
   std::string text() const;
 };
 

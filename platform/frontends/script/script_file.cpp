@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/pc/text_escape.hpp"
 
 namespace script {
 namespace {
@@ -19,7 +20,7 @@ std::string reason(int error) { return std::error_code(error, std::generic_categ
 }  // namespace
 
 bool readKeyScriptFile(const std::filesystem::path& path, size_t limit, std::string& text, std::string& error) {
-  const std::string name = path.string();
+  const std::string name = pc::escapeControls(path.string());
   auto fail = [&](int e) {
     error = "cannot read the key file " + name + ": " + reason(e);
     return false;
@@ -81,7 +82,7 @@ std::variant<KeyScript, std::string> loadKeyScript(const std::optional<std::stri
     where = keysFile->string() + ":";
   }
   auto parsed = KeyScript::parse(std::move(text), !keys.has_value());
-  if (auto* error = std::get_if<ScriptError>(&parsed)) return "key script " + where + error->text();
+  if (auto* error = std::get_if<ScriptError>(&parsed)) return pc::escapeControls("key script " + where + error->text());
   return std::get<KeyScript>(std::move(parsed));
 }
 

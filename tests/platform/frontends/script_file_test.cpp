@@ -62,11 +62,22 @@ TEST(KeyScriptFile, AFileUpToTheLimitIsReadWhole) {
   EXPECT_EQ(read, "ab{Enter}{end}") << "line ends are ignored in a file";
 }
 
-TEST(KeyScriptFile, ErrorsNameThePlace) {
+TEST(KeyScriptFile, ErrorsNameThePlaceAndEscapeControlCharacters) {
   test_support::ScratchDir dir("sk-keys");
   write(dir / "bad.txt", "ab\n {Entr}");
   EXPECT_EQ(failure(std::nullopt, dir / "bad.txt"),
             "key script " + (dir / "bad.txt").string() + ":2:2: unknown key name {Entr}");
+  // A C1 control (CSI, U+009B) in the script and an Escape in a file name
+  // reach the message only escaped.
+  EXPECT_EQ(failure(std::string("x{\xC2\x9B"
+                                "2J}"),
+                    std::nullopt),
+            "key script --keys: character 2: unknown key name {\\x9b2J}");
+  EXPECT_EQ(failure(std::string("\xC2\x9B"), std::nullopt),
+            "key script --keys: character 1: no CP437 character for U+009B \\x9b");
+  const fs::path odd = dir / "odd\x1b[2J.txt";
+  EXPECT_EQ(failure(std::nullopt, odd),
+            "cannot read the key file " + dir.path().string() + "/odd\\x1b[2J.txt: No such file or directory");
 }
 
 }  // namespace
