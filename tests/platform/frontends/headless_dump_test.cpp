@@ -21,6 +21,7 @@
 #include "platform/frontends/headless/headless_host.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
+#include "tests/support/parsed_script.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
@@ -125,5 +126,38 @@ INSTANTIATE_TEST_SUITE_P(Dumps, HeadlessDumpOnAFullDisk,
                          ::testing::Values(Case{"TextDump", false, "final.txt"},
                                            Case{"GraphicsPicture", true, "final.png"}),
                          [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
+// A release is no key: it may reach the program at the mouse poll that
+// follows its keyboard poll, after it has looked at the shift flags, so a
+// dump right after it shows the screen before the release is acted on; a
+// wait lets the program take one more turn first (docs/headless.md).
+TEST(HeadlessDumpTiming, ADumpRightAfterAReleaseComesBeforeTheProgramActsOnIt) {
+  test_support::ScratchDir scratch("sk-dump");
+  headless::HeadlessOptions o;
+  o.dumpDir = scratch.path();
+  o.script = test_support::parsedScript("{Alt down}{wait 100}{Alt up}{dump at-once}{wait 50}{dump waited}{end}");
+  headless::HeadlessHost host(std::move(o));
+  pc::Machine machine(pc::MachineConfig{}, host);
+  machine.keyboard().flush();
+  // As the pull-down menu does: test the keyboard, look at Alt, look at
+  // the mouse; show R once Alt has been held and let go.
+  bool seen = false;
+  try {
+    for (;;) {
+      machine.pollInput(pc::PollKind::Keyboard);
+      const bool alt = (machine.bios().shiftFlags() & pc::shift::kAlt) != 0;
+      machine.pollInput(pc::PollKind::Mouse);
+      if (alt) seen = true;
+      if (!alt && seen) machine.memory().write8(machine.textPageAddress(0), 'R');
+    }
+  } catch (const pc::ProgramExit& e) {
+    EXPECT_EQ(e.status, pc::ExitStatus::Normal) << e.message;
+  }
+  const auto firstCell = [&](const char* name) {
+    return readFile(scratch / name).substr(readFile(scratch / name).find('\n') + 1, 1);
+  };
+  EXPECT_EQ(firstCell("at-once.txt"), " ") << "the release was delivered, not yet acted on";
+  EXPECT_EQ(firstCell("waited.txt"), "R");
+}
 
 }  // namespace
