@@ -391,26 +391,73 @@ void FrameEncoder::encode(const Frame& frame, std::string& out) {
   shown_ = next;
 }
 
+namespace {
+
+// Characters, not bytes, of UTF-8 text.
+size_t characters(std::string_view s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The paragraph's words in lines of at most `width` characters; a word
+// longer than that is cut where the line ends.
+void wrap(std::string_view paragraph, size_t width, std::vector<std::string>& lines) {
+  std::string line;
+  size_t from = 0;
+  bool any = false;
+  while (from < paragraph.size()) {
+    const size_t space = paragraph.find(' ', from);
+    const size_t end = space == std::string_view::npos ? paragraph.size() : space;
+    std::string_view word = paragraph.substr(from, end - from);
+    from = end + 1;
+    if (word.empty()) continue;
+    any = true;
+    while (!word.empty()) {
+      const size_t used = characters(line);
+      const size_t need = characters(word) + (line.empty() ? 0 : 1);
+      if (used + need <= width) {
+        if (!line.empty()) line += ' ';
+        line.append(word);
+        break;
+      }
+      if (!line.empty()) {
+        lines.push_back(std::move(line));
+        line.clear();
+        continue;
+      }
+      // A word wider than a line: as much of it as fits.
+      size_t cut = 0;
+      for (size_t n = 0; cut < word.size() && n < width; ++n) {
+        do ++cut;
+        while (cut < word.size() && (word[cut] & 0xC0) == 0x80);
+      }
+      lines.emplace_back(word.substr(0, cut));
+      word.remove_prefix(cut);
+    }
+  }
+  if (!line.empty() || !any) lines.push_back(std::move(line));
+}
+
+}  // namespace
+
 std::string encodeNotice(int terminalRows, int terminalColumns, const std::string& text) {
+  const int rows = std::max(terminalRows, 1);
+  const int columns = std::max(terminalColumns, 1);
   std::vector<std::string> lines;
   size_t from = 0;
-  while (from <= text.size()) {
+  for (;;) {
     const size_t nl = text.find('\n', from);
     const size_t end = nl == std::string::npos ? text.size() : nl;
-    lines.push_back(text.substr(from, end - from));
+    wrap(std::string_view(text).substr(from, end - from), static_cast<size_t>(columns), lines);
     if (nl == std::string::npos) break;
     from = nl + 1;
   }
-  const int rows = std::max(terminalRows, 1);
-  const int columns = std::max(terminalColumns, 1);
   std::string out = kResetAndClear;
   out += kHideCursor;
   const int count = static_cast<int>(lines.size());
   const int top = std::max((rows - count) / 2, 0);
   for (int i = 0; i < count && top + i < rows; ++i) {
-    std::string line = lines[static_cast<size_t>(i)];
-    if (static_cast<int>(line.size()) > columns) line.resize(static_cast<size_t>(columns));
-    const int left = (columns - static_cast<int>(line.size())) / 2;
+    const std::string& line = lines[static_cast<size_t>(i)];
+    const int left = (columns - static_cast<int>(characters(line))) / 2;
     out += kCsi;
     appendNumber(out, top + i + 1);
     out += ';';

@@ -162,7 +162,9 @@ class FrameEncoder {
 
 // The bytes that draw `text` centred on a cleared terminal of the given
 // size (used for the notice that the terminal is too small); lines are
-// separated by '\n' in `text` and cut to the width.
+// separated by '\n' in `text`, and a line wider than the terminal is
+// wrapped between its words (a word wider than the terminal is cut), so
+// the whole text shows on a narrow terminal.
 std::string encodeNotice(int terminalRows, int terminalColumns, const std::string& text);
 
 // The PC colour index (bit 0 blue, 1 green, 2 red, 3 intensity) as an ANSI

@@ -122,6 +122,17 @@ TEST(TerminalEndToEnd, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
   expectRestored(pane);
 }
 
+TEST(TerminalEndToEnd, TheTooSmallNoticeIsReadWholeAtFortyColumns) {
+  REQUIRE_TMUX();
+  TmuxPane pane("narrow", 40, 20, "");
+  std::string last;
+  ASSERT_TRUE(pane.waitFor("Make the window larger to go on.", &last)) << last;
+  EXPECT_NE(last.find("The terminal has 40 x 20 cells;"), std::string::npos) << last;
+  EXPECT_NE(last.find("needs 80 x 25."), std::string::npos) << last;
+  pane.keys("Escape");
+  EXPECT_EQ(pane.waitForExit(), 0);
+}
+
 // Every catchable signal whose default action ends the process gives the
 // terminal back first, to the last setting (`stty -a` is the same before
 // and after), and the process then dies by that very signal.

@@ -283,6 +283,19 @@ TEST(TerminalEncoder, NoticeIsCentred) {
   EXPECT_NE(out.find("\x1b[6;20Hxy"), std::string::npos) << printable(out);
 }
 
+// The notice of a terminal that is too small must be read whole on it: at
+// 40 columns its lines wrap between words, each centred.
+TEST(TerminalEncoder, NoticeWrapsToANarrowTerminal) {
+  const std::string text = "The terminal has 40 x 20 cells; showkit needs 80 x 25.\nMake the window larger to go on.";
+  const std::string out = encodeNotice(20, 40, text);
+  EXPECT_NE(out.find("\x1b[9;1HThe terminal has 40 x 20 cells; showkit"), std::string::npos) << printable(out);
+  EXPECT_NE(out.find("\x1b[10;14Hneeds 80 x 25."), std::string::npos) << printable(out);
+  EXPECT_NE(out.find("\x1b[11;5HMake the window larger to go on."), std::string::npos) << printable(out);
+  // A word wider than the terminal is cut, nothing of it lost.
+  const std::string cut = encodeNotice(5, 4, "abcdefghij");
+  EXPECT_NE(cut.find("\x1b[2;1Habcd\x1b[3;1Hefgh\x1b[4;2Hij"), std::string::npos) << printable(cut);
+}
+
 // buildFrame against a real machine's text page.
 class BuildFrame : public ::testing::Test {
  protected:
