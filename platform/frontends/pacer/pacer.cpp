@@ -8,8 +8,13 @@
 namespace pacer {
 
 uint64_t blockMicros(const BlockInput& in) {
-  uint64_t end = std::min(in.now + kMaxBlockMicros, in.nextTick);
+  uint64_t end = in.now + kMaxBlockMicros;
   if (in.waitEnd) end = std::min(end, *in.waitEnd);
+  const auto recent = [&](const std::optional<uint64_t>& at) { return at && in.now - *at < kActiveMicros; };
+  const bool timeMatters = in.soundEnd > in.now || in.buttonHeld || recent(in.lastChange) || recent(in.lastInput);
+  // A program that polls can only see time move at a tick; one that waits
+  // sees nothing until its wait ends.
+  if (timeMatters && !in.waitEnd) end = std::min(end, in.nextTick);
   if (in.deadline) end = std::min(end, *in.deadline);
   return end > in.now ? end - in.now : 0;
 }
@@ -23,7 +28,12 @@ uint64_t Pacer::timeline(pc::Machine& machine) const {
   return clock.kind() == pc::Clock::Kind::Real ? clock.wallNow() : clock.now();
 }
 
-bool Pacer::pump(pc::Machine& machine, bool poll) { return frontend_.pump(machine, poll); }
+bool Pacer::pump(pc::Machine& machine, bool poll) {
+  const bool read = frontend_.wallMicros() >= quietUntil_;
+  const bool arrived = frontend_.pump(machine, read, poll);
+  if (arrived) lastInput_ = timeline(machine);
+  return arrived;
+}
 
 void Pacer::presentNow(pc::Machine& machine, bool beforeBlock) {
   lastPresent_ = frontend_.wallMicros();
@@ -42,6 +52,10 @@ void Pacer::block(pc::Machine& machine, std::optional<uint64_t> waitEnd) {
   in.now = timeline(machine);
   in.nextTick = pc::Clock::nextTickAfter(in.now);
   in.waitEnd = waitEnd;
+  in.soundEnd = soundEnd_;
+  in.lastChange = lastChange_;
+  in.lastInput = lastInput_;
+  in.buttonHeld = machine.mouseInstalled() && machine.mouse().buttons() != 0;
   // The frontend's deadlines and the script's are on its own clock.
   const uint64_t wall = frontend_.wallMicros();
   auto deadline = [&](uint64_t at) {
@@ -52,9 +66,12 @@ void Pacer::block(pc::Machine& machine, std::optional<uint64_t> waitEnd) {
   // The script moves on only at input polls: while the program waits or
   // draws, an event whose time has passed would keep the block at 0.
   if (const auto due = script_.due(); due && !waitEnd) deadline(*due);
-  frontend_.wait(blockMicros(in));
+  const uint64_t micros = blockMicros(in);
+  const bool input = frontend_.wait(micros);
+  const uint64_t woke = frontend_.wallMicros();
   // On a virtual clock the time blocked passes for the program too.
-  if (clock.kind() == pc::Clock::Kind::Virtual) clock.advance(frontend_.wallMicros() - wall);
+  if (clock.kind() == pc::Clock::Kind::Virtual) clock.advance(woke - wall);
+  if (!input) quietUntil_ = woke + kFrameMicros;
 }
 
 void Pacer::inputPoll(pc::Machine& machine, pc::PollKind kind) {
@@ -62,6 +79,7 @@ void Pacer::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   if (scriptRunning() && script_.poll(machine, kind, frontend_.wallMicros()).delivered) found = true;
   if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
   const bool drawing = frontend_.screenChanged(machine);
+  if (drawing) lastChange_ = timeline(machine);
   if (found || drawing) {
     emptyPolls_ = 0;
     presentIfDue(machine);
@@ -113,6 +131,10 @@ void Pacer::waitUntil(pc::Machine& machine, uint64_t until) {
     pump(machine, true);
     presentIfDue(machine);
   }
+}
+
+void Pacer::playTone(pc::Machine&, const pc::Tone& tone) {
+  soundEnd_ = std::max(soundEnd_, tone.start + tone.duration);
 }
 
 }  // namespace pacer

@@ -12,7 +12,8 @@
 //   nothing drawn, the program is waiting; the host blocks on its input
 //   for as long as blockMicros() says (at most a second), and the emulated
 //   clock has moved on by the time that passed when it wakes (a virtual
-//   clock is moved by the time blocked).
+//   clock is moved by the time blocked). After a wake with no input, the
+//   frontend is not asked to read for a frame's time: it was found empty.
 // - Catching up: on a real clock, drawing that runs more than a frame
 //   ahead of the wall clock is shown and the host sleeps until the wall
 //   clock catches up, so animations keep their pace. A virtual clock never
@@ -39,18 +40,27 @@ inline constexpr uint64_t kFrameMicros = 16'667;
 inline constexpr int kIdlePolls = 3;
 // No block lasts longer than this, whatever else is due.
 inline constexpr uint64_t kMaxBlockMicros = 1'000'000;
+// A screen change or input this recent, among other things, makes time
+// matter: the host then wakes at every BIOS tick.
+inline constexpr uint64_t kActiveMicros = 1'000'000;
 
 // What decides how long a waiting host blocks, all on one timeline
 // (microseconds of emulated time at the wall clock's pace).
 struct BlockInput {
   uint64_t now = 0;
-  uint64_t nextTick = 0;                            // the next BIOS tick, the only moment a program sees time change
-  std::optional<uint64_t> waitEnd = std::nullopt;   // the program waits until then (a wait, or drawing being caught up)
-  std::optional<uint64_t> deadline = std::nullopt;  // the earliest of the frontend's own and the script's
+  uint64_t nextTick = 0;                           // the next BIOS tick, the only moment a program sees time change
+  std::optional<uint64_t> waitEnd = std::nullopt;  // the program waits until then (a wait, or drawing being caught up)
+  uint64_t soundEnd = 0;                           // a note plays until then
+  std::optional<uint64_t> lastChange = std::nullopt;  // the screen last changed then
+  std::optional<uint64_t> lastInput = std::nullopt;   // input last arrived then
+  bool buttonHeld = false;                            // a mouse button is down
+  std::optional<uint64_t> deadline = std::nullopt;    // the earliest of the frontend's own and the script's
 };
 
-// How long to block: until the earliest of the next tick, the deadline,
-// the end of the program's wait and a second from now. Pure.
+// How long to block: until the earliest of the deadline, the end of the
+// program's wait and a second from now; while the program polls and time
+// matters (a note playing, a button held, a screen change or input within
+// kActiveMicros), also no later than the next tick. Pure.
 uint64_t blockMicros(const BlockInput& in);
 
 // What the pacer needs of a frontend.
@@ -62,15 +72,18 @@ class Frontend {
   virtual uint64_t wallMicros() const = 0;
   // Takes the input that has arrived and delivers what the machine should
   // see now (the script running, no live input: see Pacer::scriptRunning).
-  // `poll`: an input poll or a wait, where a frontend may end the program.
-  // True when live input reached the machine.
-  virtual bool pump(pc::Machine& machine, bool poll) = 0;
+  // `read`: the frontend may have input waiting (otherwise it was found
+  // empty just now: only what it already holds is delivered). `poll`: an
+  // input poll or a wait, where a frontend may end the program. True when
+  // live input reached the machine.
+  virtual bool pump(pc::Machine& machine, bool read, bool poll) = 0;
   // Shows the screen if anything on it changed since the last frame.
   // `beforeBlock`: the host is about to block (a frontend with its own
   // limits, such as pictures, shows what waits now).
   virtual void present(pc::Machine& machine, bool beforeBlock) = 0;
-  // Blocks until input arrives or `micros` pass.
-  virtual void wait(uint64_t micros) = 0;
+  // Blocks until input arrives or `micros` pass. True when input, not the
+  // time, woke it.
+  virtual bool wait(uint64_t micros) = 0;
   // The frontend's next deadline on wallMicros() (a blink, a lone Escape,
   // a paste, a picture held back), if any.
   virtual std::optional<uint64_t> deadline(pc::Machine& machine) const = 0;
@@ -92,6 +105,7 @@ class Pacer {
   void inputPoll(pc::Machine& machine, pc::PollKind kind);
   void timePassed(pc::Machine& machine);
   void waitUntil(pc::Machine& machine, uint64_t until);
+  void playTone(pc::Machine& machine, const pc::Tone& tone);
   void programEnding(pc::Machine& machine) { presentNow(machine, true); }
 
   // Shows what changed now, whatever the frame limit says.
@@ -107,7 +121,11 @@ class Pacer {
   script::ScriptPlayer script_;
   int emptyPolls_ = 0;
   bool presentedOnce_ = false;
-  uint64_t lastPresent_ = 0;  // on the frontend's clock
+  uint64_t lastPresent_ = 0;            // on the frontend's clock
+  uint64_t quietUntil_ = 0;             // on the frontend's clock: found empty, no read until then
+  std::optional<uint64_t> lastChange_;  // on the timeline
+  std::optional<uint64_t> lastInput_;
+  uint64_t soundEnd_ = 0;  // emulated time
 };
 
 }  // namespace pacer

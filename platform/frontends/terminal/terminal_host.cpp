@@ -206,10 +206,10 @@ void TerminalHost::resume() {
 
 // --- input ------------------------------------------------------------------
 
-void TerminalHost::pumpInput(pc::Machine& machine) {
+void TerminalHost::pumpInput(pc::Machine& machine, bool read) {
   handleSignals(&machine);
   inBytes_.clear();
-  if (!tty_.readAvailable(inBytes_)) {
+  if (read && !tty_.readAvailable(inBytes_)) {
     // The terminal is gone: end as a hang-up would.
     exitSignal_ = SIGHUP;
     throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
@@ -411,12 +411,14 @@ void TerminalHost::waitUntil(pc::Machine& machine, uint64_t until) { pacer_.wait
 
 void TerminalHost::programEnding(pc::Machine& machine) { pacer_.programEnding(machine); }
 
-bool TerminalHost::pump(pc::Machine& machine, bool) {
-  pumpInput(machine);
+bool TerminalHost::pump(pc::Machine& machine, bool read, bool) {
+  pumpInput(machine, read);
   return deliverLive(machine);
 }
 
-void TerminalHost::wait(uint64_t micros) { tty_.wait(micros); }
+bool TerminalHost::wait(uint64_t micros) { return tty_.wait(micros); }
+
+void TerminalHost::playTone(pc::Machine& machine, const pc::Tone& tone) { pacer_.playTone(machine, tone); }
 
 // --- output -----------------------------------------------------------------
 
@@ -516,6 +518,9 @@ std::optional<uint64_t> TerminalHost::deadline(pc::Machine&) const {
   if (const auto d = parser_.deadline()) until(*d);
   if (queriesPending_) until(queryDeadline_);
   if (picturePending_) until(lastPicture_ + kPictureMicros);
+  // Pasted keys wait for room in the BIOS buffer: they are fed at polls,
+  // and a program that stops reading is looked at again a frame later.
+  if (!pasteKeys_.empty()) until(now + pacer::kFrameMicros);
   return t;
 }
 

@@ -86,7 +86,9 @@ class TerminalHost : public pc::Host, private pacer::Frontend {
   void inputPoll(pc::Machine& machine, pc::PollKind kind) override;
   void timePassed(pc::Machine& machine) override;
   void waitUntil(pc::Machine& machine, uint64_t until) override;
-  void playTone(pc::Machine&, const pc::Tone&) override {}  // a terminal has no speaker; the notes keep their time
+  // A terminal has no speaker (the launcher sends the notes to the sound
+  // card); a note playing keeps the host waking at the clock's ticks.
+  void playTone(pc::Machine& machine, const pc::Tone& tone) override;
   void promptStarted(pc::Machine&) override {}
   void programEnding(pc::Machine& machine) override;
 
@@ -108,9 +110,9 @@ class TerminalHost : public pc::Host, private pacer::Frontend {
 
   // pacer::Frontend
   uint64_t wallMicros() const override;
-  bool pump(pc::Machine& machine, bool poll) override;
+  bool pump(pc::Machine& machine, bool read, bool poll) override;
   void present(pc::Machine& machine, bool beforeBlock) override;
-  void wait(uint64_t micros) override;
+  bool wait(uint64_t micros) override;
   std::optional<uint64_t> deadline(pc::Machine& machine) const override;
   bool screenChanged(pc::Machine& machine) override;
 
@@ -118,7 +120,9 @@ class TerminalHost : public pc::Host, private pacer::Frontend {
   std::string restoreString() const;
   void handleSignals(pc::Machine* machine);
   void resume();
-  void pumpInput(pc::Machine& machine);
+  // Takes the signals and, with `read`, the terminal's input; turns what
+  // the parser completes into keys and mouse events for the machine.
+  void pumpInput(pc::Machine& machine, bool read);
   void handleEvent(pc::Machine& machine, const InputEvent& event);
   void handleKey(pc::Machine& machine, const KeyEvent& key);
   void handleMouse(pc::Machine& machine, const MouseEvent& mouse);

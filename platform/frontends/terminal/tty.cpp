@@ -408,20 +408,24 @@ bool TtySession::readAvailable(std::vector<uint8_t>& into) {
   }
 }
 
-void TtySession::wait(uint64_t timeoutMicros) {
+bool TtySession::wait(uint64_t timeoutMicros) {
   pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {fd_, POLLIN, 0}};
   const nfds_t count = broken_ ? 1 : 2;  // a terminal that is gone would wake the poll at once
   constexpr uint64_t kMicrosPerSecond = 1'000'000;
   constexpr uint64_t kNanosPerMicro = 1000;
   timespec timeout{static_cast<time_t>(timeoutMicros / kMicrosPerSecond),
                    static_cast<long>((timeoutMicros % kMicrosPerSecond) * kNanosPerMicro)};
-  if (::ppoll(fds, count, &timeout, nullptr) > 0 && count > 1 &&
-      (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  const int ready = ::ppoll(fds, count, &timeout, nullptr);
+  const bool input = ready > 0 && count > 1 && fds[1].revents != 0;
+  if (input && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     broken_ = true;  // hung up: reads now give end of file, which raw mode cannot tell from no input
   }
-  char buf[64];
-  while (::read(wakeRead_, buf, sizeof buf) > 0) {
+  if (ready > 0 && fds[0].revents != 0) {
+    char buf[64];
+    while (::read(wakeRead_, buf, sizeof buf) > 0) {
+    }
   }
+  return input || broken_;
 }
 
 SignalFlags TtySession::takeSignals() {

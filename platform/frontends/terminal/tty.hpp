@@ -79,8 +79,9 @@ class TtySession {
   bool readAvailable(std::vector<uint8_t>& into);
 
   // Blocks until the terminal has input, a signal arrives, or
-  // `timeoutMicros` pass. Drains the wake-up pipe.
-  void wait(uint64_t timeoutMicros);
+  // `timeoutMicros` pass. Drains the wake-up pipe when a signal woke it.
+  // True when the terminal has input (or has gone) and is worth a read.
+  bool wait(uint64_t timeoutMicros);
 
   // Puts raw mode back after something else changed the terminal's
   // settings (the shell, while the process was stopped from outside).

@@ -372,14 +372,15 @@ void WindowHost::throwIfClosed() const {
 
 uint64_t WindowHost::wallMicros() const { return hostMicros(); }
 
-bool WindowHost::pump(pc::Machine& machine, bool poll) {
-  pump(machine);
+bool WindowHost::pump(pc::Machine& machine, bool read, bool poll) {
+  if (read) pump(machine);
   if (poll) throwIfClosed();
   return deliverLive(machine);
 }
 
-void WindowHost::wait(uint64_t micros) {
-  if (micros > 0) SDL_WaitEventTimeout(nullptr, timeoutMs(micros));
+bool WindowHost::wait(uint64_t micros) {
+  if (micros == 0) return true;
+  return SDL_WaitEventTimeout(nullptr, timeoutMs(micros)) == 1;
 }
 
 std::optional<uint64_t> WindowHost::deadline(pc::Machine&) const {
@@ -402,7 +403,10 @@ void WindowHost::timePassed(pc::Machine& machine) { pacer_.timePassed(machine); 
 
 void WindowHost::waitUntil(pc::Machine& machine, uint64_t until) { pacer_.waitUntil(machine, until); }
 
-void WindowHost::playTone(pc::Machine& machine, const pc::Tone& tone) { sound_.play(tone, machine.clock().now()); }
+void WindowHost::playTone(pc::Machine& machine, const pc::Tone& tone) {
+  sound_.play(tone, machine.clock().now());
+  pacer_.playTone(machine, tone);
+}
 
 void WindowHost::promptStarted(pc::Machine& machine) { pacer_.presentNow(machine, false); }
 

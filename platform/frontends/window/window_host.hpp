@@ -153,8 +153,8 @@ class WindowHost : public pc::Host, private pacer::Frontend {
 
   // pacer::Frontend
   uint64_t wallMicros() const override;
-  bool pump(pc::Machine& machine, bool poll) override;
-  void wait(uint64_t micros) override;
+  bool pump(pc::Machine& machine, bool read, bool poll) override;
+  bool wait(uint64_t micros) override;
   std::optional<uint64_t> deadline(pc::Machine& machine) const override;
   bool screenChanged(pc::Machine& machine) override;
 

@@ -42,15 +42,37 @@ constexpr uint64_t kNow = 10 * kSecond;
 constexpr uint64_t kTick = kNow + 20 * kMs;
 
 const BlockCase kBlockCases[] = {
-    {"until the next tick, the moment a program sees time change", {.now = kNow, .nextTick = kTick}, 20 * kMs},
-    {"never more than a second", {.now = kNow, .nextTick = kNow + 3 * kSecond}, kSecond},
+    {"at rest, for a second", {.now = kNow, .nextTick = kTick}, kSecond},
+    {"a screen that changed a second and more ago is at rest",
+     {.now = kNow, .nextTick = kTick, .lastChange = kNow - kSecond},
+     kSecond},
+    {"input a second and more ago is at rest",
+     {.now = kNow, .nextTick = kTick, .lastInput = kNow - 2 * kSecond},
+     kSecond},
+    {"a note playing: until the tick", {.now = kNow, .nextTick = kTick, .soundEnd = kNow + 5 * kMs}, 20 * kMs},
+    {"a note that has ended is at rest", {.now = kNow, .nextTick = kTick, .soundEnd = kNow}, kSecond},
+    {"a screen changed within the second: until the tick",
+     {.now = kNow, .nextTick = kTick, .lastChange = kNow - 900 * kMs},
+     20 * kMs},
+    {"input within the second: until the tick",
+     {.now = kNow, .nextTick = kTick, .lastInput = kNow - 10 * kMs},
+     20 * kMs},
+    {"a button held: until the tick", {.now = kNow, .nextTick = kTick, .buttonHeld = true}, 20 * kMs},
+    {"a deadline before the second: until the deadline",
+     {.now = kNow, .nextTick = kTick, .deadline = kNow + 267 * kMs},
+     267 * kMs},
     {"a deadline before the tick wins over it",
-     {.now = kNow, .nextTick = kTick, .deadline = kNow + 10 * kMs},
+     {.now = kNow, .nextTick = kTick, .buttonHeld = true, .deadline = kNow + 10 * kMs},
      10 * kMs},
     {"a deadline already past: not at all", {.now = kNow, .nextTick = kTick, .deadline = kNow - 1}, 0},
-    {"a wait that ends before the tick: until its end",
-     {.now = kNow, .nextTick = kTick, .waitEnd = kNow + 5 * kMs},
-     5 * kMs},
+    {"a wait: until its end", {.now = kNow, .nextTick = kTick, .waitEnd = kNow + 300 * kMs}, 300 * kMs},
+    {"a long wait: a second at a time", {.now = kNow, .nextTick = kTick, .waitEnd = kNow + 5 * kSecond}, kSecond},
+    {"a wait with a note playing ignores the ticks",
+     {.now = kNow, .nextTick = kTick, .waitEnd = kNow + 300 * kMs, .soundEnd = kNow + kSecond},
+     300 * kMs},
+    {"a wait ends at a deadline before its end",
+     {.now = kNow, .nextTick = kTick, .waitEnd = kNow + 300 * kMs, .deadline = kNow + 50 * kMs},
+     50 * kMs},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pacer, BlockLength, ::testing::ValuesIn(kBlockCases),
@@ -65,36 +87,36 @@ INSTANTIATE_TEST_SUITE_P(Pacer, BlockLength, ::testing::ValuesIn(kBlockCases),
 class RecordingFrontend : public pacer::Frontend {
  public:
   uint64_t wallMicros() const override { return wall; }
-  bool pump(pc::Machine&, bool) override { return false; }
+  bool pump(pc::Machine&, bool read, bool) override {
+    reads.push_back(read);
+    return false;
+  }
   void present(pc::Machine&, bool beforeBlock) override {
     ++presents;
     if (beforeBlock) ++presentsBeforeBlock;
   }
-  void wait(uint64_t micros) override {
+  bool wait(uint64_t micros) override {
     waits.push_back(micros);
     wall += micros;
+    return inputOnWake;
   }
   std::optional<uint64_t> deadline(pc::Machine&) const override { return ownDeadline; }
   bool screenChanged(pc::Machine&) override { return std::exchange(changed, false); }
 
   uint64_t wall = 5 * kSecond;
   bool changed = false;
+  bool inputOnWake = false;
   std::optional<uint64_t> ownDeadline;
   int presents = 0;
   int presentsBeforeBlock = 0;
   std::vector<uint64_t> waits;
+  std::vector<bool> reads;
 };
 
 pc::MachineConfig virtualClock() {
   pc::MachineConfig c;
   c.clock = pc::Clock::Kind::Virtual;
   return c;
-}
-
-// How far the next BIOS tick is from the machine's time now.
-uint64_t untilTick(pc::Machine& m) {
-  const uint64_t now = m.clock().now();
-  return pc::Clock::nextTickAfter(now) - now;
 }
 
 struct Rig {
@@ -106,7 +128,7 @@ struct Rig {
     void inputPoll(pc::Machine& m, pc::PollKind k) override { pacer->inputPoll(m, k); }
     void timePassed(pc::Machine& m) override { pacer->timePassed(m); }
     void waitUntil(pc::Machine& m, uint64_t until) override { pacer->waitUntil(m, until); }
-    void playTone(pc::Machine&, const pc::Tone&) override {}
+    void playTone(pc::Machine& m, const pc::Tone& t) override { pacer->playTone(m, t); }
     void promptStarted(pc::Machine&) override {}
     void programEnding(pc::Machine& m) override { pacer->programEnding(m); }
   };
@@ -126,10 +148,9 @@ TEST(Pacer, APollingProgramBlocksAfterThreeEmptyPollsAndShowsItsScreenFirst) {
   rig.machine.pollInput(pc::PollKind::Keyboard);
   rig.machine.pollInput(pc::PollKind::Mouse);
   EXPECT_TRUE(rig.frontend.waits.empty()) << "two empty polls do not block";
-  const uint64_t tick = untilTick(rig.machine);
   rig.machine.pollInput(pc::PollKind::Keyboard);
   ASSERT_EQ(rig.frontend.waits.size(), 1u);
-  EXPECT_EQ(rig.frontend.waits[0], tick) << "until the next tick";
+  EXPECT_EQ(rig.frontend.waits[0], pacer::kMaxBlockMicros) << "nothing is timed: a second";
   EXPECT_EQ(rig.frontend.presentsBeforeBlock, 1);
 }
 
@@ -143,15 +164,15 @@ TEST(Pacer, DrawingBetweenPollsKeepsTheProgramAwakeAndTheTicksComing) {
   for (int i = 0; i < 3; ++i) rig.machine.pollInput(pc::PollKind::Keyboard);
   ASSERT_EQ(rig.frontend.waits.size(), 1u);
   const uint64_t now = rig.machine.clock().now() - rig.frontend.waits[0];
-  EXPECT_EQ(rig.frontend.waits[0], pc::Clock::nextTickAfter(now) - now) << "the host wakes at the next tick";
+  EXPECT_EQ(rig.frontend.waits[0], pc::Clock::nextTickAfter(now) - now)
+      << "the screen changed just now: the host wakes at the next tick";
 }
 
 TEST(Pacer, TheBlockedTimePassesOnAVirtualClock) {
   Rig rig;
   const uint64_t before = rig.machine.clock().now();
-  const uint64_t tick = untilTick(rig.machine);
   for (int i = 0; i < 3; ++i) rig.machine.pollInput(pc::PollKind::Keyboard);
-  EXPECT_EQ(rig.machine.clock().now(), before + tick);
+  EXPECT_EQ(rig.machine.clock().now(), before + pacer::kMaxBlockMicros);
 }
 
 TEST(Pacer, PresentsAtMostOncePerFrameExceptBeforeItBlocks) {
@@ -170,25 +191,50 @@ TEST(Pacer, PresentsAtMostOncePerFrameExceptBeforeItBlocks) {
   EXPECT_EQ(rig.frontend.presents, 4) << "and once more on waking, a second later";
 }
 
-TEST(Pacer, TheFrontendsDeadlinesAndTheScriptEndABlock) {
+TEST(Pacer, AWakeWithNoInputReadsNothingForAFrame) {
   Rig rig;
-  rig.frontend.ownDeadline = rig.frontend.wall + std::min<uint64_t>(untilTick(rig.machine), 10 * kMs) - 1;
   for (int i = 0; i < 3; ++i) rig.machine.pollInput(pc::PollKind::Keyboard);
   ASSERT_EQ(rig.frontend.waits.size(), 1u);
-  EXPECT_EQ(rig.frontend.waits[0], *rig.frontend.ownDeadline - 5 * kSecond);
+  const size_t afterWake = 3;  // the three polls read, then the pump after the wake
+  ASSERT_GT(rig.frontend.reads.size(), afterWake);
+  for (size_t i = 0; i < afterWake; ++i) EXPECT_TRUE(rig.frontend.reads[i]) << i;
+  EXPECT_FALSE(rig.frontend.reads[afterWake]) << "the frontend was found empty when it woke";
+  rig.machine.pollInput(pc::PollKind::Keyboard);
+  EXPECT_FALSE(rig.frontend.reads.back()) << "still within the frame";
+  rig.frontend.wall += pacer::kFrameMicros;
+  rig.machine.pollInput(pc::PollKind::Keyboard);
+  EXPECT_TRUE(rig.frontend.reads.back()) << "a frame on, the frontend is read again";
+
+  // A wake by input reads at once.
+  Rig woken;
+  woken.frontend.inputOnWake = true;
+  for (int i = 0; i < 3; ++i) woken.machine.pollInput(pc::PollKind::Keyboard);
+  EXPECT_TRUE(woken.frontend.reads.back());
+}
+
+TEST(Pacer, TheFrontendsDeadlinesAndTheScriptEndABlock) {
+  Rig rig;
+  rig.frontend.ownDeadline = rig.frontend.wall + 267 * kMs;
+  for (int i = 0; i < 3; ++i) rig.machine.pollInput(pc::PollKind::Keyboard);
+  ASSERT_EQ(rig.frontend.waits.size(), 1u);
+  EXPECT_EQ(rig.frontend.waits[0], 267 * kMs);
 
   Rig scripted;
   scripted.pacer.startScript(test_support::parsedScript("x"));
-  const uint64_t tick = untilTick(scripted.machine);
-  for (int i = 0; i < 3 && scripted.machine.keyboard().empty(); ++i) scripted.machine.pollInput(pc::PollKind::Keyboard);
-  ASSERT_FALSE(scripted.frontend.waits.empty());
-  EXPECT_EQ(scripted.frontend.waits[0], std::min<uint64_t>(tick, 30 * kMs))
-      << "the script's first event falls due 30 ms after the start";
-  while (scripted.machine.keyboard().empty() && scripted.frontend.waits.size() < 10) {
-    scripted.machine.pollInput(pc::PollKind::Keyboard);
-  }
-  EXPECT_EQ(scripted.machine.keyboard().peek().value_or(pc::KeyWord{}).ascii, 'x') << "delivered after a wake";
+  for (int i = 0; i < 3; ++i) scripted.machine.pollInput(pc::PollKind::Keyboard);
+  ASSERT_EQ(scripted.frontend.waits.size(), 1u);
+  EXPECT_EQ(scripted.frontend.waits[0], 30 * kMs) << "the script's first event falls due 30 ms after the start";
+  EXPECT_EQ(scripted.machine.keyboard().peek().value_or(pc::KeyWord{}).ascii, 'x') << "delivered after the wake";
   EXPECT_FALSE(scripted.pacer.scriptRunning());
+}
+
+TEST(Pacer, ANotePlayingKeepsTheTicksComing) {
+  Rig rig;
+  const uint64_t now = rig.machine.clock().now();
+  rig.machine.host().playTone(rig.machine, pc::Tone{now, 500 * kMs, 440});
+  for (int i = 0; i < 3; ++i) rig.machine.pollInput(pc::PollKind::Keyboard);
+  ASSERT_EQ(rig.frontend.waits.size(), 1u);
+  EXPECT_EQ(rig.frontend.waits[0], pc::Clock::nextTickAfter(now) - now);
 }
 
 TEST(Pacer, DrawingAheadOfTheWallClockIsCaughtUpOnlyOnARealClock) {
@@ -199,9 +245,10 @@ TEST(Pacer, DrawingAheadOfTheWallClockIsCaughtUpOnlyOnARealClock) {
   // The recording frontend's waits take no time, so the wall clock itself
   // must move on: it sleeps for real, a little at a time.
   struct SleepingFrontend : RecordingFrontend {
-    void wait(uint64_t micros) override {
+    bool wait(uint64_t micros) override {
       waits.push_back(micros);
       std::this_thread::sleep_for(std::chrono::microseconds(std::min<uint64_t>(micros, 5 * kMs)));
+      return false;
     }
   };
   pc::MachineConfig real;
