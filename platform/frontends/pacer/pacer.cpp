@@ -28,6 +28,16 @@ uint64_t Pacer::timeline(pc::Machine& machine) const {
   return clock.kind() == pc::Clock::Kind::Real ? clock.wallNow() : clock.now();
 }
 
+bool Pacer::pointerHeldBack(pc::Machine& machine) {
+  if (!machine.mouseInstalled()) return false;
+  const uint64_t now = machine.clock().now();
+  if (machine.mouse().pointer().visible) {
+    pointerShown_ = now;
+    return false;
+  }
+  return pointerShown_ && now - *pointerShown_ < kPointerHiddenMicros;
+}
+
 bool Pacer::pump(pc::Machine& machine, bool poll) {
   const bool read = frontend_.wallMicros() >= quietUntil_;
   const bool arrived = frontend_.pump(machine, read, poll);
@@ -80,6 +90,7 @@ void Pacer::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
   const bool drawing = frontend_.screenChanged(machine);
   if (drawing) lastChange_ = timeline(machine);
+  pointerHeldBack(machine);
   if (found || drawing) {
     emptyPolls_ = 0;
     presentIfDue(machine);
@@ -102,28 +113,32 @@ void Pacer::inputPoll(pc::Machine& machine, pc::PollKind kind) {
 void Pacer::timePassed(pc::Machine& machine) {
   emptyPolls_ = 0;
   pc::Clock& clock = machine.clock();
+  // A drawing routine hides the pointer while it draws: a frame now would
+  // show it gone.
+  const bool heldBack = pointerHeldBack(machine);
   if (clock.kind() == pc::Clock::Kind::Real && clock.now() > clock.wallNow() + kFrameMicros) {
     // Drawing has run ahead of the wall clock, as it would not on the PC:
     // show it and let the wall clock catch up, so animations keep their pace.
     const uint64_t t = clock.now();
     pump(machine, false);
-    presentNow(machine, false);
+    if (!heldBack) presentNow(machine, false);
     while (clock.wallNow() < t) {
       block(machine, t);
       pump(machine, false);
-      presentIfDue(machine);
+      if (!heldBack) presentIfDue(machine);
     }
     return;
   }
   if (presentedOnce_ && frontend_.wallMicros() - lastPresent_ < kFrameMicros) return;
   pump(machine, false);
-  presentNow(machine, false);
+  if (!heldBack) presentNow(machine, false);
 }
 
 void Pacer::waitUntil(pc::Machine& machine, uint64_t until) {
   emptyPolls_ = 0;
   pc::Clock& clock = machine.clock();
   pump(machine, true);
+  pointerHeldBack(machine);
   presentNow(machine, false);
   if (clock.kind() != pc::Clock::Kind::Real) return;  // the machine moves a virtual clock on
   while (clock.wallNow() < until) {

@@ -7,7 +7,10 @@
 // pacer::Frontend; its pc::Host methods hand over to the Pacer.
 //
 // - Presenting: at input polls, waits and spent time, at most once per
-//   kFrameMicros, and always before the host blocks.
+//   kFrameMicros, and always before the host blocks. A drawing call that
+//   spends time while the program has the mouse pointer hidden (a menu
+//   hides it, repaints and shows it again) presents nothing for up to
+//   kPointerHiddenMicros, so no frame shows the pointer missing.
 // - Blocking: after kIdlePolls polls in a row that found nothing and saw
 //   nothing drawn, the program is waiting; the host blocks on its input
 //   for as long as blockMicros() says (at most a second), and the emulated
@@ -43,6 +46,10 @@ inline constexpr uint64_t kMaxBlockMicros = 1'000'000;
 // A screen change or input this recent, among other things, makes time
 // matter: the host then wakes at every BIOS tick.
 inline constexpr uint64_t kActiveMicros = 1'000'000;
+
+// How long a drawing call may keep the pointer hidden before the frames
+// it draws are shown anyway (an animation with the pointer off).
+inline constexpr uint64_t kPointerHiddenMicros = 20'000;
 
 // What decides how long a waiting host blocks, all on one timeline
 // (microseconds of emulated time at the wall clock's pace).
@@ -116,6 +123,7 @@ class Pacer {
   bool pump(pc::Machine& machine, bool poll);
   void block(pc::Machine& machine, std::optional<uint64_t> waitEnd);
   uint64_t timeline(pc::Machine& machine) const;
+  bool pointerHeldBack(pc::Machine& machine);
 
   Frontend& frontend_;
   script::ScriptPlayer script_;
@@ -125,7 +133,8 @@ class Pacer {
   uint64_t quietUntil_ = 0;             // on the frontend's clock: found empty, no read until then
   std::optional<uint64_t> lastChange_;  // on the timeline
   std::optional<uint64_t> lastInput_;
-  uint64_t soundEnd_ = 0;  // emulated time
+  uint64_t soundEnd_ = 0;                 // emulated time
+  std::optional<uint64_t> pointerShown_;  // emulated time the pointer was last seen shown
 };
 
 }  // namespace pacer

@@ -249,6 +249,7 @@ void WindowHost::draw(pc::Machine& machine, const FrameKey& key) {
   copyShown();
   SDL_RenderPresent(renderer_);
   ++frames_;
+  if (!key.graphics && machine.mouseInstalled() && !key.pointer) ++framesWithoutPointer_;
 }
 
 void WindowHost::present(pc::Machine& machine, bool) {

@@ -19,7 +19,8 @@
 //   generation, the text page, the cursor, a blink phase, the pointer, the
 //   window's size), at most about 60 times a second, at input polls, waits
 //   and paced drawing time, and always before the host blocks and when the
-//   program ends; never on a drawing call.
+//   program ends; never inside a drawing call that has hidden the pointer
+//   (the shared pacer, platform/frontends/pacer, decides when).
 // - Keys: presses with their real modifier state (Keyboard::setHeld follows
 //   the Shift, Ctrl and Alt keys as they go down and up); characters come
 //   from SDL's text input, mapped to code page 437, so the user's layout
@@ -32,7 +33,8 @@
 //   with a normal pc::ProgramExit.
 // - Idle at a prompt: after a few empty polls in a row with nothing drawn,
 //   the host blocks in SDL_WaitEventTimeout until input arrives or the next
-//   blink, clock tick or script event is due.
+//   blink or script event is due, and while time matters the next clock
+//   tick (pacer::blockMicros).
 // - Sound: the speaker's tones go to sound(); it holds an SDL audio sink
 //   unless WindowOptions::sound is off, and callers may add a WAV recorder.
 //
@@ -113,6 +115,9 @@ class WindowHost : public pc::Host, private pacer::Frontend {
   audio::SoundOutput& sound() { return sound_; }
   bool closeRequested() const { return quit_; }
   uint64_t framesPresented() const { return frames_; }
+  // Frames of a text screen drawn without the mouse pointer while there is
+  // a mouse: a program that shows the pointer should never get one.
+  uint64_t framesWithoutPointer() const { return framesWithoutPointer_; }
   // Where the picture is in the window's output (the 4:3 letterbox).
   Rect shownArea() const;
   // The window's place on the screen, for screenshots.
@@ -180,6 +185,7 @@ class WindowHost : public pc::Host, private pacer::Frontend {
   bool presentedOnce_ = false;
   bool exposed_ = false;  // the window needs drawing whatever changed
   uint64_t frames_ = 0;
+  uint64_t framesWithoutPointer_ = 0;
   bool quit_ = false;
 
   std::deque<pc::KeyWord> liveKeys_;

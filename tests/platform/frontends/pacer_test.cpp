@@ -237,6 +237,37 @@ TEST(Pacer, ANotePlayingKeepsTheTicksComing) {
   EXPECT_EQ(rig.frontend.waits[0], pc::Clock::nextTickAfter(now) - now);
 }
 
+// A drawing call that spends time with the pointer hidden (hide, repaint,
+// show) must not present: that frame would show the pointer gone.
+TEST(Pacer, NoFrameIsShownInsideADrawingCallThatHidesThePointer) {
+  Rig rig;
+  pc::Registers r;
+  r.ax.x = pc::mouse_fn::kReset;
+  rig.machine.interrupt(pc::vec::kMouse, r);
+  r.ax.x = pc::mouse_fn::kShow;
+  rig.machine.interrupt(pc::vec::kMouse, r);
+  rig.machine.pollInput(pc::PollKind::Mouse);
+  const int before = rig.frontend.presents;
+  r.ax.x = pc::mouse_fn::kHide;  // as a drawing routine does
+  rig.machine.interrupt(pc::vec::kMouse, r);
+  rig.frontend.wall += pacer::kFrameMicros;
+  rig.machine.spend(5 * kMs);
+  EXPECT_EQ(rig.frontend.presents, before) << "a frame inside the drawing call";
+  r.ax.x = pc::mouse_fn::kShow;
+  rig.machine.interrupt(pc::vec::kMouse, r);
+  rig.frontend.wall += pacer::kFrameMicros;
+  rig.machine.spend(5 * kMs);
+  EXPECT_EQ(rig.frontend.presents, before + 1) << "the pointer is back: the frame goes out";
+
+  // Hidden for longer, it is an animation with the pointer off: shown.
+  r.ax.x = pc::mouse_fn::kHide;
+  rig.machine.interrupt(pc::vec::kMouse, r);
+  rig.machine.spend(pacer::kPointerHiddenMicros + kMs);
+  rig.frontend.wall += pacer::kFrameMicros;
+  rig.machine.spend(5 * kMs);
+  EXPECT_EQ(rig.frontend.presents, before + 2);
+}
+
 TEST(Pacer, DrawingAheadOfTheWallClockIsCaughtUpOnlyOnARealClock) {
   Rig virtualRig;
   virtualRig.machine.spend(200 * kMs);
