@@ -1,14 +1,14 @@
 #include "platform/frontends/window/window_host.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <variant>
 
 #include "platform/frontends/audio/sdl_audio.hpp"
 #include "platform/frontends/image/text_render.hpp"
+#include "platform/frontends/sdl/sdl_library.hpp"
 #include "platform/frontends/window/keys.hpp"
 #include "platform/graphics/modes.hpp"
 #include "platform/pc/exit.hpp"
@@ -46,25 +46,27 @@ int timeoutMs(uint64_t micros) {
 }
 
 bool initVideo(std::string* why) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  if (sdl::loaded() && sdl::api().WasInit(SDL_INIT_VIDEO) != 0) return true;
   // With nowhere to show a window, don't even ask SDL: its drivers would
   // print their own complaints while they look.
-  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
     if (why) *why = "no display (set DISPLAY or WAYLAND_DISPLAY)";
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (why) *why = std::string("no display for a window: ") + SDL_GetError();
+  // SDL is loaded here, at the first window, not when the program starts.
+  if (sdl::load(why) == nullptr) return false;
+  if (sdl::api().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why) *why = std::string("no display for a window: ") + sdl::api().GetError();
     return false;
   }
   // Without a display SDL falls back to drivers that show nothing; a
   // window there would wait for keys nobody can type. They count only
   // when asked for by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const char* driver = sdl::api().GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
   const std::string name = driver ? driver : "";
   if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
     if (why) *why = "no display (set DISPLAY or WAYLAND_DISPLAY)";
     return false;
   }
@@ -72,16 +74,16 @@ bool initVideo(std::string* why) {
 }
 
 void quitVideo() {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
+  if (sdl::api().WasInit(SDL_INIT_EVERYTHING) == 0) sdl::api().Quit();
 }
 
 }  // namespace
 
 bool windowAvailable(std::string* why) {
-  const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  const bool wasUp = sdl::loaded() && sdl::api().WasInit(SDL_INIT_VIDEO) != 0;
   if (!initVideo(why)) return false;
-  if (SDL_GetNumVideoDisplays() < 1) {
+  if (sdl::api().GetNumVideoDisplays() < 1) {
     if (why) *why = "no display for a window";
     if (!wasUp) quitVideo();
     return false;
@@ -94,8 +96,8 @@ WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {
   pacer_.startScript(std::move(options_.script));
   // Nearest-neighbour scaling, and no waiting for the monitor's refresh:
   // frames are paced here.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  sdl::api().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  sdl::api().SetHint(SDL_HINT_RENDER_VSYNC, "0");
   std::string why;
   if (!initVideo(&why)) throw WindowError(why);
   int w = options_.width;
@@ -104,7 +106,7 @@ WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {
     w = kBaseWidth;
     h = kBaseHeight;
     SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    if (sdl::api().GetDesktopDisplayMode(0, &desktop) == 0) {
       for (int step : kSizeSteps) {
         const int sw = kBaseWidth * step / 2;
         const int sh = kBaseHeight * step / 2;
@@ -116,28 +118,28 @@ WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {
       }
     }
   }
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  window_ = sdl::api().CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE);
+  if (window_) renderer_ = sdl::api().CreateRenderer(window_, -1, 0);
   if (!window_ || !renderer_) {
-    const std::string error = std::string("cannot open a window: ") + SDL_GetError();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    const std::string error = std::string("cannot open a window: ") + sdl::api().GetError();
+    if (renderer_) sdl::api().DestroyRenderer(renderer_);
+    if (window_) sdl::api().DestroyWindow(window_);
     quitVideo();
     throw WindowError(error);
   }
-  SDL_SetWindowMinimumSize(window_, kBaseWidth / 4, kBaseHeight / 4);
-  SDL_StartTextInput();
+  sdl::api().SetWindowMinimumSize(window_, kBaseWidth / 4, kBaseHeight / 4);
+  sdl::api().StartTextInput();
   if (options_.sound) sound_.add(std::make_unique<audio::SdlAudioSink>());
   exposed_ = true;
 }
 
 WindowHost::~WindowHost() {
   for (PhaseTexture& t : phases_) {
-    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.texture) sdl::api().DestroyTexture(t.texture);
   }
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (renderer_) sdl::api().DestroyRenderer(renderer_);
+  if (window_) sdl::api().DestroyWindow(window_);
   quitVideo();
 }
 
@@ -145,15 +147,15 @@ WindowHost::~WindowHost() {
 
 Rect WindowHost::shownArea() const {
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  sdl::api().GetRendererOutputSize(renderer_, &ow, &oh);
   return letterbox(ow, oh);
 }
 
-void WindowHost::windowPosition(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
+void WindowHost::windowPosition(int& x, int& y) const { sdl::api().GetWindowPosition(window_, &x, &y); }
 
 WindowHost::FrameKey WindowHost::keyFor(pc::Machine& machine, uint64_t wall) const {
   FrameKey k;
-  SDL_GetRendererOutputSize(renderer_, &k.outputW, &k.outputH);
+  sdl::api().GetRendererOutputSize(renderer_, &k.outputW, &k.outputH);
   if (const pc::GraphicsSurface* s = machine.graphics()) {
     k.graphics = true;
     k.surface = s;
@@ -189,30 +191,31 @@ void WindowHost::upload(int slot, const uint8_t* indices, int width, int height,
   PhaseTexture& t = phases_[static_cast<size_t>(slot)];
   if (width <= 0 || height <= 0) return;
   if (!t.texture || t.w != width || t.h != height) {
-    if (t.texture) SDL_DestroyTexture(t.texture);
-    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (t.texture) sdl::api().DestroyTexture(t.texture);
+    t.texture =
+        sdl::api().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     t.w = t.texture ? width : 0;
     t.h = t.texture ? height : 0;
     if (!t.texture) return;
   }
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) return;
+  if (sdl::api().LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) return;
   convertPicture(std::span<const uint8_t>(indices, static_cast<size_t>(width) * static_cast<size_t>(height)), width,
                  height, lut, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch) / sizeof(uint32_t));
-  SDL_UnlockTexture(t.texture);
+  sdl::api().UnlockTexture(t.texture);
   t.valid = true;
 }
 
 void WindowHost::copyShown() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
+  sdl::api().SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  sdl::api().RenderClear(renderer_);
   if (shown_ < 0) return;
   const PhaseTexture& t = phases_[static_cast<size_t>(shown_)];
   if (!t.texture || !t.valid) return;
   const Rect r = shownArea();
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+  sdl::api().RenderCopy(renderer_, t.texture, nullptr, &dst);
 }
 
 void WindowHost::draw(pc::Machine& machine, const FrameKey& key) {
@@ -247,7 +250,7 @@ void WindowHost::draw(pc::Machine& machine, const FrameKey& key) {
   }
   shown_ = slot;
   copyShown();
-  SDL_RenderPresent(renderer_);
+  sdl::api().RenderPresent(renderer_);
   ++frames_;
   if (!key.graphics && machine.mouseInstalled() && !key.pointer) ++framesWithoutPointer_;
 }
@@ -264,12 +267,12 @@ void WindowHost::present(pc::Machine& machine, bool) {
 bool WindowHost::readFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
   // The back buffer is undefined after a present, so the frame is drawn
   // again (without presenting) and read from there.
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  sdl::api().GetRendererOutputSize(renderer_, &width, &height);
   if (width <= 0 || height <= 0) return false;
   copyShown();
   pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                              width * static_cast<int>(sizeof(uint32_t))) == 0;
+  return sdl::api().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                     width * static_cast<int>(sizeof(uint32_t))) == 0;
 }
 
 // --- input ---------------------------------------------------------------------
@@ -278,8 +281,8 @@ void WindowHost::handleMouse(pc::Machine& machine, int x, int y) {
   // Window coordinates to the renderer's output, which differ on screens
   // that scale windows.
   int ww = 0, wh = 0, ow = 0, oh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  sdl::api().GetWindowSize(window_, &ww, &wh);
+  sdl::api().GetRendererOutputSize(renderer_, &ow, &oh);
   if (ww > 0 && wh > 0) {
     x = static_cast<int>(static_cast<long>(x) * ow / ww);
     y = static_cast<int>(static_cast<long>(y) * oh / wh);
@@ -309,7 +312,7 @@ void WindowHost::handle(pc::Machine& machine, const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const uint16_t mod = SDL_GetModState();
+      const uint16_t mod = sdl::api().GetModState();
       if (!scriptRunning()) machine.keyboard().setHeld(heldBits(mod));
       if (e.type == SDL_KEYUP) break;
       suppressText_ = false;
@@ -352,7 +355,7 @@ void WindowHost::handle(pc::Machine& machine, const SDL_Event& e) {
 
 void WindowHost::pump(pc::Machine& machine) {
   SDL_Event e;
-  while (SDL_PollEvent(&e) == 1) handle(machine, e);
+  while (sdl::api().PollEvent(&e) == 1) handle(machine, e);
 }
 
 bool WindowHost::deliverLive(pc::Machine& machine) {
@@ -381,7 +384,7 @@ bool WindowHost::pump(pc::Machine& machine, bool read, bool poll) {
 
 bool WindowHost::wait(uint64_t micros) {
   if (micros == 0) return true;
-  return SDL_WaitEventTimeout(nullptr, timeoutMs(micros)) == 1;
+  return sdl::api().WaitEventTimeout(nullptr, timeoutMs(micros)) == 1;
 }
 
 std::optional<uint64_t> WindowHost::deadline(pc::Machine&) const {
