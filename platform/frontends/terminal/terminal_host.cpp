@@ -138,7 +138,8 @@ std::string TerminalHost::restoreString() const {
   std::string s = kResetAttributes;
   // The picture goes with the alternate screen; a kitty picture is also
   // deleted, so that its data does not stay in the terminal.
-  if (options_.graphics == GraphicsProtocol::Kitty) s += kittyDeleteImage(kKittyImageId);
+  if (options_.graphics == GraphicsProtocol::Kitty)
+    s += kittyDeleteImage(kKittyImageId) + kittyDeleteImage(kKittyPatchId);
   if (mouseOn_) s += kMouseOff;
   if (kittyOn_) s += kKittyOff;
   if (modifyOtherKeysOn_) s += kModifyOtherKeysOff;
@@ -534,7 +535,10 @@ void TerminalHost::updateCellSize() {
 }
 
 void TerminalHost::forgetPicture() {
-  if (pictureShown_ && options_.graphics == GraphicsProtocol::Kitty) tty_.writeAll(kittyDeleteImage(kKittyImageId));
+  if (pictureShown_ && options_.graphics == GraphicsProtocol::Kitty) {
+    tty_.writeAll(kittyDeleteImage(kKittyImageId) + kittyDeleteImage(kKittyPatchId));
+  }
+  pictures_.forget();
   pictureShown_ = false;
   picturePending_ = false;
 }
@@ -585,24 +589,22 @@ void TerminalHost::presentPicture(const pc::GraphicsSurface& surface, uint64_t n
   if (sync) out_ += kBeginSync;
   if (!pictureShown_ || layout != pictureLayout_ || place != picturePlace_) {
     // A screen of another size, or the first picture: what was there goes.
-    if (pictureShown_ && options_.graphics == GraphicsProtocol::Kitty) out_ += kittyDeleteImage(kKittyImageId);
+    if (pictureShown_ && options_.graphics == GraphicsProtocol::Kitty) {
+      out_ += kittyDeleteImage(kKittyImageId) + kittyDeleteImage(kKittyPatchId);
+    }
     out_ += kClearForPicture;
+    pictures_.forget();
     encoder_.invalidate();
     notice_ = Notice::None;  // a notice left from a text screen is gone with the clear
     noticeText_.clear();
   }
-  out_ += "\x1b[";
-  out_ += std::to_string(place.row + 1);
-  out_ += ';';
-  out_ += std::to_string(place.column + 1);
-  out_ += 'H';
-  if (options_.graphics == GraphicsProtocol::Kitty) {
-    kitty_.encode(picture_, layout.width, layout.height, palette, kKittyImageId, true, out_);
-  } else {
-    sixel_.encode(picture_, layout.width, layout.height, palette, out_);
+  // Only what changed since the picture the terminal shows goes out.
+  const size_t before = out_.size();
+  pictures_.update(picture_, palette, layout, place, cell_, out_);
+  if (out_.size() > before) {
+    if (sync) out_ += kEndSync;
+    tty_.writeAll(out_);
   }
-  if (sync) out_ += kEndSync;
-  tty_.writeAll(out_);
 
   pictureShown_ = true;
   picturePending_ = false;

@@ -42,6 +42,7 @@
 #include "platform/frontends/terminal/image_layout.hpp"
 #include "platform/frontends/terminal/input_parser.hpp"
 #include "platform/frontends/terminal/kitty_encoder.hpp"
+#include "platform/frontends/terminal/picture_updates.hpp"
 #include "platform/frontends/terminal/sixel_encoder.hpp"
 #include "platform/frontends/terminal/terminal_env.hpp"
 #include "platform/frontends/terminal/tty.hpp"
@@ -176,8 +177,7 @@ class TerminalHost : public pc::Host, private pacer::Frontend {
   // Graphics screens as pictures.
   GraphicsDetector geometry_;  // the kernel's and the terminal's word on the cell size
   CellSize cell_;
-  SixelEncoder sixel_;
-  KittyEncoder kitty_;
+  PictureUpdates pictures_{options_.graphics};  // sends what changed of the picture shown
   std::vector<uint8_t> picture_;
   bool pictureShown_ = false;    // a picture is on the terminal
   bool picturePending_ = false;  // the surface changed and its picture waits for kPictureMicros
