@@ -30,12 +30,16 @@ uint64_t Pacer::timeline(pc::Machine& machine) const {
 
 bool Pacer::pointerHeldBack(pc::Machine& machine) {
   if (!machine.mouseInstalled()) return false;
-  const uint64_t now = machine.clock().now();
   if (machine.mouse().pointer().visible) {
-    pointerShown_ = now;
+    pointerSeen_ = true;
+    hiddenSince_.reset();
     return false;
   }
-  return pointerShown_ && now - *pointerShown_ < kPointerHiddenMicros;
+  if (!pointerSeen_) return false;  // never shown: the program does not use it
+  // Hidden since the first look that found it so.
+  const uint64_t now = machine.clock().now();
+  if (!hiddenSince_) hiddenSince_ = now;
+  return now - *hiddenSince_ < kPointerHiddenMicros;
 }
 
 bool Pacer::pump(pc::Machine& machine, bool poll) {

@@ -133,8 +133,9 @@ class Pacer {
   uint64_t quietUntil_ = 0;             // on the frontend's clock: found empty, no read until then
   std::optional<uint64_t> lastChange_;  // on the timeline
   std::optional<uint64_t> lastInput_;
-  uint64_t soundEnd_ = 0;                 // emulated time
-  std::optional<uint64_t> pointerShown_;  // emulated time the pointer was last seen shown
+  uint64_t soundEnd_ = 0;                // emulated time
+  bool pointerSeen_ = false;             // the program has shown the pointer
+  std::optional<uint64_t> hiddenSince_;  // emulated time it was first seen hidden since
 };
 
 }  // namespace pacer

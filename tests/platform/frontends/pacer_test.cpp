@@ -262,10 +262,12 @@ TEST(Pacer, NoFrameIsShownInsideADrawingCallThatHidesThePointer) {
   // Hidden for longer, it is an animation with the pointer off: shown.
   r.ax.x = pc::mouse_fn::kHide;
   rig.machine.interrupt(pc::vec::kMouse, r);
-  rig.machine.spend(pacer::kPointerHiddenMicros + kMs);
   rig.frontend.wall += pacer::kFrameMicros;
   rig.machine.spend(5 * kMs);
-  EXPECT_EQ(rig.frontend.presents, before + 2);
+  EXPECT_EQ(rig.frontend.presents, before + 1) << "hidden just now";
+  rig.frontend.wall += pacer::kFrameMicros;
+  rig.machine.spend(pacer::kPointerHiddenMicros);
+  EXPECT_EQ(rig.frontend.presents, before + 2) << "hidden for longer than a drawing call takes";
 }
 
 TEST(Pacer, DrawingAheadOfTheWallClockIsCaughtUpOnlyOnARealClock) {
