@@ -645,19 +645,41 @@ std::vector<FrameEncoder::Scroll> FrameEncoder::scrollCandidates(const Frame& ne
 int FrameEncoder::shiftCandidate(const Frame& next, bool left) const {
   const Frame& shown = *shown_;
   const int w = next.columns;
+  auto changed = [&](int r, int c) {
+    const size_t i = static_cast<size_t>(r * w + c);
+    return unknown_[i] != 0 || shown.cells[i] != next.cells[i];
+  };
+  // Cells of the shown frame that are k columns away and the same as
+  // the next frame's.
+  auto fits = [&](int r, int c, int k) {
+    const int from = left ? c + k : c - k;
+    return from >= 0 && from < w && unknown_[static_cast<size_t>(r * w + from)] == 0 &&
+           shown.at(r, from) == next.at(r, c);
+  };
+  // Votes from a few changed cells of each row narrow the shifts down.
+  std::vector<int> votes(static_cast<size_t>(w), 0);
+  for (int r = 0; r < next.rows; ++r) {
+    int first = -1, last = -1;
+    for (int c = 0; c < w; ++c) {
+      if (!changed(r, c)) continue;
+      if (first < 0) first = c;
+      last = c;
+    }
+    if (first < 0) continue;
+    for (const int c : {first, (first + last) / 2, last}) {
+      for (int k = 1; k < w; ++k) votes[static_cast<size_t>(k)] += fits(r, c, k) ? 1 : 0;
+    }
+  }
+  constexpr int kContenders = 3;
   int bestShift = 0, bestCount = 0;
-  for (int k = 1; k < w; ++k) {
+  for (int round = 0; round < kContenders; ++round) {
+    const auto top = std::max_element(votes.begin() + 1, votes.end());
+    if (*top == 0) break;
+    const int k = static_cast<int>(top - votes.begin());
+    *top = 0;
     int count = 0;
     for (int r = 0; r < next.rows; ++r) {
-      for (int c = 0; c < w; ++c) {
-        const int from = left ? c + k : c - k;
-        if (from < 0 || from >= w) continue;
-        const size_t i = static_cast<size_t>(r * w + c);
-        if (unknown_[static_cast<size_t>(r * w + from)] == 0 && (unknown_[i] != 0 || shown.cells[i] != next.cells[i]) &&
-            shown.at(r, from) == next.cells[i]) {
-          ++count;
-        }
-      }
+      for (int c = 0; c < w; ++c) count += changed(r, c) && fits(r, c, k) ? 1 : 0;
     }
     if (count > bestCount) {
       bestCount = count;
