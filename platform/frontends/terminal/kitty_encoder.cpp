@@ -133,27 +133,28 @@ void KittyEncoder::encode(std::span<const uint8_t> picture, int width, int heigh
   }
 }
 
-std::string kittyHidePlacement(uint32_t imageId) {
+namespace {
+
+// A command about placement kKittyPlacementId of `imageId`: `action` and
+// the keys before the id, `keys` after the placement.
+std::string placementCommand(const char* action, uint32_t imageId, const char* keys, const KittyPlacement* placement) {
   std::string out = kApcGraphics;
-  out += "a=d,d=i,i=";
+  out += action;
   appendNumber(out, imageId);
   out += ",p=";
   appendNumber(out, kKittyPlacementId);
-  out += ",q=2";
+  out += keys;
+  if (placement != nullptr) appendPlacement(out, *placement);
   out += kStringTerminator;
   return out;
 }
 
+}  // namespace
+
+std::string kittyHidePlacement(uint32_t imageId) { return placementCommand("a=d,d=i,i=", imageId, ",q=2", nullptr); }
+
 std::string kittyShowAgain(uint32_t imageId, const KittyPlacement& placement) {
-  std::string out = kApcGraphics;
-  out += "a=p,i=";
-  appendNumber(out, imageId);
-  out += ",p=";
-  appendNumber(out, kKittyPlacementId);
-  out += ",C=1,q=2";
-  appendPlacement(out, placement);
-  out += kStringTerminator;
-  return out;
+  return placementCommand("a=p,i=", imageId, ",C=1,q=2", &placement);
 }
 
 std::string kittyDeleteImage(uint32_t imageId) {

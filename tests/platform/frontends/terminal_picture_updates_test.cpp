@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/frontends/terminal/picture_updates.hpp"
+#include "tests/platform/frontends/base64_test_support.hpp"
 
 namespace terminal {
 namespace {
@@ -20,23 +21,6 @@ namespace {
 constexpr int kColumns = 100;
 constexpr int kRows = 40;
 constexpr CellSize kCell{8, 16};
-
-std::vector<uint8_t> fromBase64(std::string_view s) {
-  const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::vector<uint8_t> out;
-  uint32_t acc = 0;
-  int bits = 0;
-  for (char c : s) {
-    if (c == '=') break;
-    acc = (acc << 6) | static_cast<uint32_t>(digits.find(c));
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<uint8_t>((acc >> bits) & 0xFF));
-    }
-  }
-  return out;
-}
 
 int number(std::string_view s, size_t& at) {
   int n = 0;
@@ -209,7 +193,7 @@ class PictureTerminal {
   }
 
   void finish() {
-    std::vector<uint8_t> data = fromBase64(pending_.payload);
+    std::vector<uint8_t> data = test_support::fromBase64(pending_.payload);
     Image image{pending_.width, pending_.height, {}};
     image.rgb.resize(static_cast<size_t>(image.width * image.height) * 3);
     if (pending_.deflated) {
