@@ -83,8 +83,8 @@ struct EditedText {
 // mouse or dumps).
 inline std::vector<std::string> keysOf(const std::string& script) {
   std::vector<std::string> keys;
-  for (const headless::ScriptEvent& e : menus_test::parseScript(script)) {
-    const auto* key = std::get_if<headless::KeyEvent>(&e.what);
+  for (const script::ScriptEvent& e : menus_test::parseScript(script)) {
+    const auto* key = std::get_if<script::KeyEvent>(&e.what);
     if (key == nullptr) continue;
     if (key->key.ascii == 0) {
       keys.push_back(std::string{'\0', static_cast<char>(key->key.scan)});
@@ -112,9 +112,9 @@ class Steps {
   Steps() : host_(std::make_unique<menus_test::StepHost>()) {}
 
   Steps& keys(const std::string& script) {
-    for (const headless::ScriptEvent& e : menus_test::parseScript(script)) {
-      if (const auto* k = std::get_if<headless::KeyEvent>(&e.what)) {
-        const headless::KeyEvent key = *k;
+    for (const script::ScriptEvent& e : menus_test::parseScript(script)) {
+      if (const auto* k = std::get_if<script::KeyEvent>(&e.what)) {
+        const script::KeyEvent key = *k;
         add([key](pc::Machine& m) { m.keyboard().pushWithModifiers(key.key, key.modifiers); });
       }
     }

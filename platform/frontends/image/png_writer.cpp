@@ -11,6 +11,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/frontends/image/whole_file.hpp"
 #include "platform/graphics/modes.hpp"
 
 namespace image {
@@ -51,6 +52,22 @@ bool fail(std::string* error, const std::string& why) {
   return false;
 }
 
+// libpng hands the encoded bytes here; they go into the caller's buffer.
+// Running out of memory becomes a libpng error (no exception may cross
+// libpng's C frames).
+void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bool stored = true;
+  try {
+    out->insert(out->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    stored = false;
+  }
+  if (!stored) png_error(png, "out of memory");
+}
+
+void onPngFlush(png_structp) {}
+
 struct FileCloser {
   void operator()(std::FILE* f) const {
     if (f != nullptr) std::fclose(f);
@@ -60,7 +77,7 @@ struct FileCloser {
 // What the encoder needs, prepared by the caller in ordinary C++ so the
 // encoder itself holds only plain pointers and numbers.
 struct EncodeJob {
-  std::FILE* file;
+  std::vector<uint8_t>* out;
   png_uint_32 width;
   png_uint_32 height;
   int bitDepth;
@@ -89,12 +106,7 @@ bool encodePng(const EncodeJob& job, PngFailure& failure) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, job.file);
-  // Screens are long runs of a few colours: the fastest deflate level packs
-  // them about half as well again as the default (6.5 KB for a 640 x 480
-  // chart instead of 4.3 KB) in a third of the time (0.5 ms instead of
-  // 1.5), and a picture is written at every prompt with --pictures.
-  png_set_compression_level(png, Z_BEST_SPEED);
+  png_set_write_fn(png, job.out, onPngWrite, onPngFlush);
   png_set_IHDR(png, info, job.width, job.height, job.bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, job.palette, job.paletteSize);
@@ -183,23 +195,25 @@ int indexedBitDepth(size_t paletteSize) {
   return kByteDepth;
 }
 
-bool writeIndexedPng(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> pixels,
-                     std::span<const uint32_t> paletteRgb, std::string* error) {
-  if (width <= 0 || height <= 0) return fail(error, "a " + describeSize(width, height) + " picture has no pixels");
+std::optional<std::vector<uint8_t>> encodeIndexedPng(int width, int height, std::span<const uint8_t> pixels,
+                                                     std::span<const uint32_t> paletteRgb, std::string* error) {
+  auto refuse = [&](const std::string& why) {
+    fail(error, why);
+    return std::nullopt;
+  };
+  if (width <= 0 || height <= 0) return refuse("a " + describeSize(width, height) + " picture has no pixels");
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (pixels.size() != count) {
-    return fail(error,
-                std::to_string(pixels.size()) + " pixels given for a " + describeSize(width, height) + " picture");
+    return refuse(std::to_string(pixels.size()) + " pixels given for a " + describeSize(width, height) + " picture");
   }
   if (paletteRgb.empty() || paletteRgb.size() > kMaxPaletteSize) {
-    return fail(error, "a palette of " + std::to_string(paletteRgb.size()) + " colours (an indexed PNG has 1 to 256)");
+    return refuse("a palette of " + std::to_string(paletteRgb.size()) + " colours (an indexed PNG has 1 to 256)");
   }
   for (size_t i = 0; i < count; ++i) {
     if (pixels[i] >= paletteRgb.size()) {
-      return fail(error, "pixel (" + std::to_string(i % static_cast<size_t>(width)) + ", " +
-                             std::to_string(i / static_cast<size_t>(width)) + ") has colour " +
-                             std::to_string(pixels[i]) + ", beyond the palette of " +
-                             std::to_string(paletteRgb.size()));
+      return refuse("pixel (" + std::to_string(i % static_cast<size_t>(width)) + ", " +
+                    std::to_string(i / static_cast<size_t>(width)) + ") has colour " + std::to_string(pixels[i]) +
+                    ", beyond the palette of " + std::to_string(paletteRgb.size()));
     }
   }
   std::array<png_color, kMaxPaletteSize> palette{};
@@ -208,36 +222,25 @@ bool writeIndexedPng(const std::filesystem::path& path, int width, int height, s
     palette[i].green = static_cast<png_byte>((paletteRgb[i] >> kGreenShift) & kChannelMask);
     palette[i].blue = static_cast<png_byte>(paletteRgb[i] & kChannelMask);
   }
-
-  std::filesystem::path temporary = path;
-  temporary += ".partial";
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
-  if (!file) {
-    return fail(error,
-                "cannot write " + path.string() + ": " + std::error_code(errno, std::generic_category()).message());
-  }
+  std::vector<uint8_t> bytes;
   PngFailure failure;
-  const EncodeJob job{file.get(),
+  const EncodeJob job{&bytes,
                       static_cast<png_uint_32>(width),
                       static_cast<png_uint_32>(height),
                       indexedBitDepth(paletteRgb.size()),
                       palette.data(),
                       static_cast<int>(paletteRgb.size()),
                       pixels.data()};
-  const bool encoded = encodePng(job, failure);
-  const bool flushed = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
-  const bool closed = std::fclose(file.release()) == 0;
-  std::error_code ec;
-  if (!encoded || !flushed || !closed) {
-    std::filesystem::remove(temporary, ec);
-    const std::string why = !encoded ? std::string(failure.message.data()) : "the data did not reach the disk";
-    return fail(error, "cannot write " + path.string() + ": " + why);
-  }
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return fail(error, "cannot write " + path.string() + ": " + ec.message());
-  }
+  if (!encodePng(job, failure)) return refuse(failure.message.data());
+  return bytes;
+}
+
+bool writeIndexedPng(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> pixels,
+                     std::span<const uint32_t> paletteRgb, std::string* error) {
+  const auto bytes = encodeIndexedPng(width, height, pixels, paletteRgb, error);
+  if (!bytes) return false;
+  std::string why;
+  if (!writeWholeFile(path, *bytes, &why)) return fail(error, "cannot write " + path.string() + ": " + why);
   return true;
 }
 
@@ -287,6 +290,16 @@ std::optional<size_t> graphicsModeColours(int mode) {
   const auto info = graphics::modeInfo(mode);
   if (!info) return std::nullopt;
   return static_cast<size_t>(info->colours);
+}
+
+std::optional<std::vector<uint8_t>> encodeGraphicsPng(const pc::GraphicsSurface& surface, std::string* error) {
+  const auto colours = graphicsModeColours(surface.mode);
+  if (!colours) {
+    fail(error, "no graphics mode " + std::to_string(surface.mode));
+    return std::nullopt;
+  }
+  return encodeIndexedPng(surface.width, surface.height, surface.pixels,
+                          std::span<const uint32_t>(surface.palette.data(), *colours), error);
 }
 
 bool writeGraphicsPng(const std::filesystem::path& path, const pc::GraphicsSurface& surface, std::string* error) {

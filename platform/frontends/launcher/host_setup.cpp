@@ -36,8 +36,8 @@ class SoundTap : public pc::Host {
 
 }  // namespace
 
-MadeHost makeHost(Frontend frontend, const Options& options, const ProgramInfo& program,
-                  std::vector<headless::ScriptEvent> script, const terminal::GraphicsSupport& graphics) {
+MadeHost makeHost(Frontend frontend, const Options& options, const ProgramInfo& program, script::KeyScript script,
+                  const terminal::GraphicsSupport& graphics) {
   MadeHost made;
   switch (frontend) {
     case Frontend::Headless: {

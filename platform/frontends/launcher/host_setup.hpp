@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/frontends/audio/sinks.hpp"
-#include "platform/frontends/headless/keyscript.hpp"
 #include "platform/frontends/launcher/options.hpp"
 #include "platform/frontends/launcher/program.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 #include "platform/frontends/terminal/graphics_detect.hpp"
 #include "platform/pc/host.hpp"
 
@@ -28,8 +28,8 @@ struct MadeHost {
 // Makes the host of `frontend` (not Auto). `graphics` is what the terminal
 // showed of pictures when the choice asked. Throws std::exception when the
 // frontend cannot start.
-MadeHost makeHost(Frontend frontend, const Options& options, const ProgramInfo& program,
-                  std::vector<headless::ScriptEvent> script, const terminal::GraphicsSupport& graphics);
+MadeHost makeHost(Frontend frontend, const Options& options, const ProgramInfo& program, script::KeyScript script,
+                  const terminal::GraphicsSupport& graphics);
 
 // Whether `file` can be written by the run without touching it now: an
 // existing one must be a file that may be written, a new one needs a

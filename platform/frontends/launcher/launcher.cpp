@@ -9,8 +9,8 @@
 #include "platform/frontends/audio/wav_recorder.hpp"
 #include "platform/frontends/launcher/frontend_choice.hpp"
 #include "platform/frontends/launcher/host_setup.hpp"
-#include "platform/frontends/launcher/key_script.hpp"
 #include "platform/frontends/launcher/machine_setup.hpp"
+#include "platform/frontends/script/script_file.hpp"
 #include "platform/frontends/terminal/graphics_probe.hpp"
 #include "platform/frontends/terminal/tty.hpp"
 #include "platform/frontends/window/window_host.hpp"
@@ -139,7 +139,7 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
 
   // Every check comes first: the script, the frontend, the machine, the
   // files the run will write.
-  auto script = loadKeyScript(options);
+  auto script = script::loadKeyScript(options.keys, options.keysFile);
   if (const auto* error = std::get_if<std::string>(&script)) return usageError(info, *error);
   RealSurroundings around(info);
   const auto chosen = chooseFrontend(options, info.graphical, around);
@@ -156,8 +156,7 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
 
   MadeHost made;
   try {
-    made = makeHost(frontend, options, info, std::get<std::vector<headless::ScriptEvent>>(std::move(script)),
-                    around.graphics);
+    made = makeHost(frontend, options, info, std::get<script::KeyScript>(std::move(script)), around.graphics);
   } catch (const std::exception& e) {
     return usageError(info, std::string("cannot start the frontend: ") + e.what());
   }

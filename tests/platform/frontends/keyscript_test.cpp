@@ -1,6 +1,6 @@
 // The key-script parser: every event kind, held modifiers, braces, UTF-8,
 // line ends in files, and every error with its position.
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,17 @@
 
 namespace {
 
-using headless::DumpEvent;
-using headless::EndEvent;
-using headless::HoldEvent;
-using headless::KeyEvent;
-using headless::MouseAction;
-using headless::MouseEvent;
-using headless::parseKeyScript;
-using headless::ScriptError;
-using headless::ScriptEvent;
-using headless::ScriptPosition;
-using headless::WaitEvent;
+using script::DumpEvent;
+using script::EndEvent;
+using script::HoldEvent;
+using script::KeyEvent;
+using script::MouseAction;
+using script::MouseEvent;
+using script::parseKeyScript;
+using script::ScriptError;
+using script::ScriptEvent;
+using script::ScriptPosition;
+using script::WaitEvent;
 
 constexpr uint8_t kShift = pc::shift::kLeftShift;
 constexpr uint8_t kCtrl = pc::shift::kCtrl;
@@ -186,7 +186,7 @@ TEST(KeyScript, EventsKeepTheirTextAndPosition) {
   EXPECT_EQ(events[1].at, (ScriptPosition{0, 2})) << "positions count characters, not bytes";
   EXPECT_EQ(events[3].text, "{click 2,3}");
   EXPECT_EQ(events[3].at, (ScriptPosition{0, 9}));
-  EXPECT_EQ(headless::describePosition(events[3].at), "character 9");
+  EXPECT_EQ(script::describePosition(events[3].at), "character 9");
 }
 
 TEST(KeyScript, FilesIgnoreLineEndsAndCountLinesAndColumns) {
@@ -198,7 +198,7 @@ TEST(KeyScript, FilesIgnoreLineEndsAndCountLinesAndColumns) {
     EXPECT_EQ(std::get<KeyEvent>(events[i].what).key.ascii, expected[i].first) << i;
     EXPECT_EQ(events[i].at, expected[i].second) << i;
   }
-  EXPECT_EQ(headless::describePosition({3, 7}), "3:7");
+  EXPECT_EQ(script::describePosition({3, 7}), "3:7");
 }
 
 struct BadScript {
