@@ -15,14 +15,31 @@
 #include "platform/frontends/terminal/tty.hpp"
 #include "platform/frontends/window/window_host.hpp"
 #include "platform/pc/exit.hpp"
+#include "platform/pc/text_escape.hpp"
 
 namespace launcher {
 namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
+// A message as it may be shown on the terminal: its lines kept, and every
+// control character in them (outside input quoted in it: a file name, an
+// option's value) escaped, so that nothing it quotes can drive the
+// terminal.
+std::string shown(std::string_view message) {
+  std::string out;
+  size_t from = 0;
+  for (;;) {
+    const size_t end = message.find('\n', from);
+    out += pc::escapeControls(message.substr(from, end == std::string_view::npos ? end : end - from));
+    if (end == std::string_view::npos) return out;
+    out += '\n';
+    from = end + 1;
+  }
+}
+
 int usageError(const ProgramInfo& info, const std::string& message) {
-  std::cerr << info.name << ": " << message << "\nTry '" << info.name << " " << dashed(Option::Help)
+  std::cerr << info.name << ": " << shown(message) << "\nTry '" << info.name << " " << dashed(Option::Help)
             << "' for more information.\n";
   return static_cast<int>(pc::ExitStatus::Usage);
 }
@@ -60,7 +77,7 @@ class RealSurroundings : public Surroundings {
   // terminal host.
   bool terminalGraphics() override {
     graphics = terminal::probeGraphics([](const char* name) { return std::getenv(name); });
-    if (!graphics.warning.empty()) std::cerr << info_.name << ": " << graphics.warning << "\n";
+    if (!graphics.warning.empty()) std::cerr << info_.name << ": " << shown(graphics.warning) << "\n";
     return graphics.protocol != terminal::GraphicsProtocol::None;
   }
 
@@ -118,7 +135,7 @@ int runProgram(const ProgramInfo& info, const Options& options, const pc::Machin
     }
   }
   host.reset();  // the frontend puts the terminal back before anything is printed
-  if (!message.empty()) std::cerr << message << "\n";
+  if (!message.empty()) std::cerr << shown(message) << "\n";
   return static_cast<int>(status);
 }
 
