@@ -188,18 +188,22 @@ void UpdateBlock(EditorState& s) {
   if (!m.marking) return;
   m.painted.resize(static_cast<size_t>(s.rows));
   int startColumn = m.block.startColumn;
+  int cursorLineBefore = m.shownCursorLine;
   if (m.newAnchor) {
     m.columnMode = s.cursorLine == m.anchorLine;
     m.newAnchor = false;
     startColumn = m.anchorColumn;
+    cursorLineBefore = m.anchorLine;
   }
-  if (m.columnMode) {
-    // A horizontal move that wrapped to another line.
+  if (m.columnMode && s.cursorLine != cursorLineBefore) {
+    // A horizontal move that wrapped to another line (a move that stays
+    // on its line, such as Shift-Left narrowing the block, keeps it).
     const bool right = m.lastMove == scan::kRight || m.lastMove == scan::kCtrlRight;
     const bool left = m.lastMove == scan::kLeft || m.lastMove == scan::kCtrlLeft;
     if ((right && s.cursorColumn <= startColumn) || (left && s.cursorColumn >= startColumn)) m.columnMode = false;
   }
   m.lastMove = 0;
+  m.shownCursorLine = s.cursorLine;
   m.block = BlockExtents(s);
   for (int r = 0; r < s.rows; ++r) {
     const Span now = wantedSpan(s, m.block, r);

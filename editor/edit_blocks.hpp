@@ -46,11 +46,11 @@ void EndMarking(EditorState& state);
 
 // At a display update while marking: decides the shape (first update: a
 // column block while the cursor is still on the anchor's line, else a
-// sentence block; a horizontal move that took the cursor to the other side
-// of the block's start column makes it a sentence block), computes the
-// block from the anchor and the cursor, and paints the highlight's changes
-// (highlight colour for cells that came into the block, the text colour
-// for cells that left it).
+// sentence block; a horizontal move that wrapped the cursor to another
+// line, beyond the block's start column, makes it a sentence block),
+// computes the block from the anchor and the cursor, and paints the
+// highlight's changes (highlight colour for cells that came into the
+// block, the text colour for cells that left it).
 void UpdateBlock(EditorState& state);
 // The text area was repainted or scrolled by a line: what the highlight
 // knows is on the screen follows (scroll: +1 up, -1 down; 0 repainted).
