@@ -237,6 +237,26 @@ TEST(Mouse, HeldOnTheRowBelowTheTextAMarkingScrollsALineEveryTenthOfASecond) {
   EXPECT_LE(scrolled, static_cast<int>(seconds * 10) + 1) << seconds << " s";
 }
 
+TEST(Mouse, AtTheFramesCornerAMarkingScrollsByRowsAndKeepsTheCursorInTheColumns) {
+  // Dragged from the text onto the top-right corner (row T-1, column
+  // L+W): the row above the text scrolls it, and the cursor stays in the
+  // window's last column, so the window does not also move a column.
+  Steps steps;
+  int top = 0, left = 0, column = 0;
+  steps.keys("{PgDn}").press(5, 10).move(4, 20).move(2, 32).then([&](pc::Machine&) {
+    const editor::EditorState& s = editor::EditorStateOfProgram();
+    top = s.topLine;
+    left = s.leftColumn;
+    column = s.cursorColumn;
+  });
+  steps.release(2, 32).keys("{Esc}{Esc}");
+  Edited e(steps, 60);
+  e.run();
+  EXPECT_EQ(top, 5) << "one line up from line 6";
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(column, 30);
+}
+
 TEST(Mouse, AButtonHeldOnTheTrackPagesWhileHeld) {
   Steps steps;
   std::vector<int> tops;
