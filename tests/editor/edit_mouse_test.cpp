@@ -179,6 +179,21 @@ TEST(Mouse, PressAndReleaseWithoutMovingOnlyMovesTheCursor) {
   EXPECT_EQ(anchorColumn, 9);
 }
 
+TEST(Mouse, OnAFiftyRowScreenTheDriversEightPixelRowsAreRead) {
+  // Under DOS 6 the mouse driver keeps 8 pixel rows per text row on a
+  // 50-row screen (it confines the pointer in them too): a click on row
+  // 40 lands on row 40.
+  Steps steps;
+  steps.click(40, 10).keys("{Esc}");
+  Edited e(steps, 60);
+  e.rig.machine.bios().setRowsMinusOne(49);
+  e.rig.machine.mouse().setScreen(640, 400, true);
+  e.rows = 45;
+  e.run();
+  EXPECT_EQ(e.state().cursorLine, 40 - 3 + 1);
+  EXPECT_EQ(e.state().cursorColumn, 9);
+}
+
 TEST(Mouse, APressAnywhereEndsAMarkingWithoutACapture) {
   Shot marked, pressed;
   Steps steps;
