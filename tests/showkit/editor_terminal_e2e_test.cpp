@@ -250,38 +250,58 @@ std::string firstDifferentLine(const std::vector<std::string>& got, const std::v
   return "";
 }
 
+// One stage of the run: the headless dump it is compared with.
+struct Stage {
+  std::vector<std::string> text;
+  ScreenColours colours;
+};
+
+Stage stageOf(const fs::path& dump) { return Stage{normalised(dumpText(dump)), dumpColours(dump)}; }
+
+void expectPaneShows(const tmux_test::TmuxPane& pane, const Stage& stage, const char* name) {
+  PaneScreen last;
+  EXPECT_TRUE(paneShows(pane, stage.text, stage.colours, last))
+      << name << ": " << firstDifferentLine(normalised(last.text), stage.text)
+      << firstDifferentColour(last.colours, stage.colours) << "\n"
+      << last.text;
+}
+
 TEST(EditorInATerminal, MouseAndKeysLeaveTheSameScreenAsHeadless) {
   if (!tmux_test::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   test_support::ScratchDir dir("sk-editor-e2e");
   std::string keys;
   for (const Key& k : kKeyHalf) keys += k.script;
-  ASSERT_TRUE(runHeadless(dir, kMouseHalf + "{dump mid}" + keys + "{dump final}{end}"));
-  const std::vector<std::string> mid = normalised(dumpText(dir / "dumps" / "mid.txt"));
-  const std::vector<std::string> final = normalised(dumpText(dir / "dumps" / "final.txt"));
-  ASSERT_EQ(mid.size(), 25u);
-  const ScreenColours midColours = dumpColours(dir / "dumps" / "mid.txt");
-  const ScreenColours finalColours = dumpColours(dir / "dumps" / "final.txt");
-  ASSERT_EQ(midColours.size(), 25u);
-  ASSERT_EQ(midColours[0].size(), 80u);
+  // Then Escape leaves the editor and Escape at the main menu takes its
+  // window off; the waits let the menu act on the last key before the
+  // dump.
+  ASSERT_TRUE(runHeadless(dir, kMouseHalf + "{dump mid}" + keys + "{dump edited}{Esc}{Esc}" +
+                                   "{wait 100}{wait 100}{wait 100}{wait 100}{dump popped}{end}"));
+  const Stage mid = stageOf(dir / "dumps" / "mid.txt");
+  const Stage edited = stageOf(dir / "dumps" / "edited.txt");
+  const Stage popped = stageOf(dir / "dumps" / "popped.txt");
+  ASSERT_EQ(mid.text.size(), 25u);
+  ASSERT_EQ(mid.colours.size(), 25u);
+  ASSERT_EQ(mid.colours[0].size(), 80u);
   // The resized window's frame and text are there to be compared: its
-  // bright frame and its black-on-green text.
-  EXPECT_EQ(midColours[14][49], (CellColours{8, 2})) << "the bottom-right corner in the frame colour";
-  EXPECT_EQ(midColours[4][5], (CellColours{0, 2})) << "the text colour";
+  // bright frame and its black-on-green text; once popped, the screen
+  // under it.
+  EXPECT_EQ(mid.colours[14][49], (CellColours{8, 2})) << "the bottom-right corner in the frame colour";
+  EXPECT_EQ(mid.colours[4][5], (CellColours{0, 2})) << "the text colour";
+  EXPECT_NE(popped.colours[4][5], (CellColours{0, 2}));
 
   tmux_test::TmuxPane pane("editor", 80, 25,
                            quote(SHOWKIT_BINARY) + " --data-dir=" + quote(kData) + " --keys=" + quote(kMouseHalf),
                            kPatience);
-  PaneScreen last;
-  EXPECT_TRUE(paneShows(pane, mid, midColours, last))
-      << firstDifferentLine(normalised(last.text), mid) << firstDifferentColour(last.colours, midColours) << "\n"
-      << last.text;
+  expectPaneShows(pane, mid, "after the mouse");
   for (const Key& k : kKeyHalf) {
     pane.keys(k.tmux);
     std::this_thread::sleep_for(60ms);
   }
-  EXPECT_TRUE(paneShows(pane, final, finalColours, last))
-      << firstDifferentLine(normalised(last.text), final) << firstDifferentColour(last.colours, finalColours) << "\n"
-      << last.text;
+  expectPaneShows(pane, edited, "after the keys");
+  pane.keys("Escape");
+  std::this_thread::sleep_for(200ms);
+  pane.keys("Escape");
+  expectPaneShows(pane, popped, "after the pop");
   pane.keys("C-]");
   pane.keys("C-]");
   EXPECT_EQ(pane.waitForExit(), 0) << pane.stderrText();
