@@ -221,6 +221,15 @@ TEST(Blocks, APasteTheTextHasNoRoomForIsRefusedWhole) {
   EXPECT_EQ(e.state().paste.rows, (Lines{"a", ""}));
   EXPECT_EQ(e.content(), (Lines{"a", "b", "c"}));
   EXPECT_EQ(e.state().cursorLine, 2);
+  EXPECT_EQ(steps.tones().size(), 1u) << "the refusal beeps";
+
+  // With a line free the same paste goes in, without a beep.
+  Steps room;
+  room.keys("{Shift+Down}{Home}{Shift+Ins}{Esc}");
+  Edited r(room, {"a", "b", "c"}, 0, 4);
+  r.run();
+  EXPECT_EQ(r.content(), (Lines{"a", "a", "b", "c"}));
+  EXPECT_TRUE(room.tones().empty());
 }
 
 }  // namespace
