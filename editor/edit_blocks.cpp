@@ -121,7 +121,9 @@ std::optional<std::string> HandleBlockKey(EditorState& s, const std::string& key
   const bool escape = isCharacter(key, edit_char::kEscape);
   const bool help = isExtended(key, scan::kF1);
   const bool refresh = key == kRefreshKey;
-  const bool ctrlY = isCharacter(key, edit_char::kCtrlY);
+  // Ctrl-Y takes the cursor line, when there is one to delete: below the
+  // text it deletes nothing, and captures nothing over the paste buffer.
+  const bool ctrlY = isCharacter(key, edit_char::kCtrlY) && s.cursorLine <= s.text.lastLine();
   if (ctrlY || m.marking) {
     if (ctrlY) {
       m.block = LineBlock(s);

@@ -30,7 +30,8 @@ inline const std::string kRefreshKey{'\0', '\3'};
 //     first captures the block; Del (with or without Shift) and a "."
 //     typed with Shift (the keypad's Shift-Del) then delete it and are
 //     consumed; Escape ends the marking without a capture and is consumed;
-//   - Ctrl-Y captures the cursor line (it then deletes it as a key);
+//   - Ctrl-Y captures the cursor line (it then deletes it as a key); on a
+//     line below the text it captures nothing;
 //   - not marking, Shift-Ins (Ins, or "0" typed, with Shift held) pastes
 //     and is consumed; before anything was captured it does nothing;
 //   - every key but a marking key, F1 and the refresh key ends a marking.

@@ -178,6 +178,17 @@ TEST(Blocks, CtrlYThenShiftInsPastesTheLineBackAboveTheCursorLine) {
   EXPECT_EQ(e.content(), (Lines{"two", "one", "one", "three"}));
 }
 
+TEST(Blocks, CtrlYBelowTheTextDeletesNothingAndKeepsThePasteBuffer) {
+  Steps steps;
+  // "one" cut with Ctrl-Y; on line 5, below the text, Ctrl-Y has no line
+  // to delete; pasted on line 2, "one" comes back.
+  steps.keys("{Ctrl+Y}{Down}{Down}{Down}{Down}{Ctrl+Y}{Up}{Up}{Up}{Shift+Ins}{Esc}");
+  Edited e(steps, {"one", "two", "three"});
+  e.run();
+  EXPECT_EQ(e.content(), (Lines{"two", "one", "three"}));
+  EXPECT_EQ(e.state().paste.rows, (Lines{"one"}));
+}
+
 TEST(Blocks, ShiftInsBeforeAnyCaptureDoesNothing) {
   Steps steps;
   steps.keys("{Right}{Shift+Ins}{Esc}");
