@@ -7,6 +7,8 @@
 
 #include "platform/frontends/audio/sinks.hpp"
 #include "platform/frontends/audio/wav_recorder.hpp"
+#include "platform/frontends/image/screen_recorder.hpp"
+#include "platform/frontends/image/whole_file.hpp"
 #include "platform/frontends/launcher/frontend_choice.hpp"
 #include "platform/frontends/launcher/host_setup.hpp"
 #include "platform/frontends/launcher/machine_setup.hpp"
@@ -99,7 +101,8 @@ std::string joined(const std::vector<std::string>& parts) {
 // Runs the body on a machine shown by `host` and ends the recording; the
 // exit status, with its message on standard error once the host is gone.
 int runProgram(const ProgramInfo& info, const Options& options, const pc::MachineConfig& config,
-               std::unique_ptr<pc::Host> host, audio::WavRecorder* wav, const Body& body) {
+               std::unique_ptr<pc::Host> host, audio::WavRecorder* wav, image::ScreenRecorder* recording,
+               const Body& body) {
   pc::Machine machine(config, *host);
   // The machine starts at a DOS prompt with the command that started the
   // program on it, as if it had just been typed.
@@ -134,6 +137,14 @@ int runProgram(const ProgramInfo& info, const Options& options, const pc::Machin
       message = info.name + ": " + dashed(Option::Wav) + ": " + error;
     }
   }
+  if (recording) {
+    std::string error;
+    auto bytes = recording->finish(machine.clock().now(), &error);
+    if ((!bytes || !image::writeWholeFile(*options.record, *bytes, &error)) && message.empty()) {
+      status = pc::ExitStatus::RuntimeError;
+      message = info.name + ": " + dashed(Option::Record) + ": cannot write " + options.record->string() + ": " + error;
+    }
+  }
   host.reset();  // the frontend puts the terminal back before anything is printed
   if (!message.empty()) std::cerr << shown(message) << "\n";
   return static_cast<int>(status);
@@ -165,8 +176,8 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
   auto configured = machineConfig(options, info, frontend);
   if (const auto* error = std::get_if<std::string>(&configured)) return usageError(info, *error);
   const pc::MachineConfig config = std::get<pc::MachineConfig>(std::move(configured));
-  for (const auto& [option, file] :
-       {std::pair{Option::Printer, options.printer}, std::pair{Option::Wav, options.wav}}) {
+  for (const auto& [option, file] : {std::pair{Option::Printer, options.printer}, std::pair{Option::Wav, options.wav},
+                                     std::pair{Option::Record, options.record}}) {
     if (!file) continue;
     if (const auto refused = checkOutputFile(option, *file)) return usageError(info, *refused);
   }
@@ -195,8 +206,13 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
     sound->add(std::move(recorder));
   }
   if (!sound->empty()) host = withSound(std::move(host), std::move(sound));
+  std::unique_ptr<image::ScreenRecorder> recording;
+  if (options.record) {
+    recording = std::make_unique<image::ScreenRecorder>();
+    host = withRecording(std::move(host), *recording);
+  }
 
-  return runProgram(info, options, config, std::move(host), wav, body);
+  return runProgram(info, options, config, std::move(host), wav, recording.get(), body);
 }
 
 }  // namespace launcher

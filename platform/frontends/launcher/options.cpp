@@ -187,6 +187,15 @@ constexpr Spec kSpecs[] = {
        o.wav = std::filesystem::path(v);
        return {};
      }},
+    {.id = Option::Record,
+     .name = "record",
+     .value = "FILE",
+     .help = "record what the screen shows, with its times, as an animated PNG",
+     .apply = [](Options& o, std::string_view v) -> Complaint {
+       if (v.empty()) return "needs a file name";
+       o.record = std::filesystem::path(v);
+       return {};
+     }},
     {.id = Option::Speed,
      .name = "speed",
      .value = "N",

@@ -35,6 +35,7 @@ struct Options {
   std::optional<uint64_t> time;  // microseconds since midnight
   std::optional<std::filesystem::path> printer;
   std::optional<std::filesystem::path> wav;
+  std::optional<std::filesystem::path> record;  // --record=FILE: the screen as an animated PNG
   double speed = 1.0;
   bool noDataDir = false;  // --data-dir=none
   std::optional<std::filesystem::path> dataDir;
@@ -62,6 +63,7 @@ enum class Option : uint8_t {
   Time,
   Printer,
   Wav,
+  Record,
   Speed,
   DataDir,
   StringSpace,

@@ -142,7 +142,7 @@ TEST_F(Launcher, ARefusedRunLeavesItsOutputFilesAlone) {
 // message names the option.
 TEST_F(Launcher, AnOutputThatCannotBeWrittenIsAUsageError) {
   fs::create_directories(dir_ / "folder");
-  for (const std::string option : {"--wav", "--printer"}) {
+  for (const std::string option : {"--wav", "--printer", "--record"}) {
     for (const std::string file : {"folder", "no/such/place/file"}) {
       const Outcome r = run("--headless --keys='{Esc}' " + option + "=" + file, dir_);
       EXPECT_EQ(r.status, 2) << option << "=" << file;
