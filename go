@@ -7,6 +7,7 @@
 #   ./go asan                               build and run the tests under the sanitizers
 #   ./go fuzz [seconds]                     build the fuzz targets with clang, run each a while
 #   ./go bench                              build and run the benchmarks
+#   ./go pictures                           build, then make docs/images again (tools/pictures.sh)
 #   ./go format [--check]                   format the C++ sources (or only check them)
 #   ./go deps                               only install the Debian packages
 set -eu
@@ -102,6 +103,12 @@ case "$cmd" in
       clang-format -i $files
     fi
     ;;
+  pictures)
+    deps
+    build default
+    say "making the pictures and recordings in docs/images"
+    tools/pictures.sh build/default docs/images
+    ;;
   bench)
     deps
     build default
@@ -112,7 +119,7 @@ case "$cmd" in
     done
     ;;
   *)
-    echo "usage: ./go run [showkit|showplot] [options] | test | asan | fuzz [seconds] | bench | format [--check] | deps" >&2
+    echo "usage: ./go run [showkit|showplot] [options] | test | asan | fuzz [seconds] | bench | pictures | format [--check] | deps" >&2
     exit 2
     ;;
 esac

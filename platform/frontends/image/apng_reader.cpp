@@ -47,7 +47,8 @@ class Reader {
       if (ended) return refuse("data after IEND");
       if (bytes.size() - at < kChunkOverhead) return refuse("a chunk is cut off at byte " + std::to_string(at));
       const uint32_t length = get32(&bytes[at]);
-      if (length > bytes.size() - at - kChunkOverhead) return refuse("a chunk is cut off at byte " + std::to_string(at));
+      if (length > bytes.size() - at - kChunkOverhead)
+        return refuse("a chunk is cut off at byte " + std::to_string(at));
       const std::string type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
       const uint8_t* data = &bytes[at + 8];
       const uint32_t stored = get32(data + length);
@@ -92,7 +93,8 @@ class Reader {
     if (type == "IHDR") return header(d);
     if (type == "PLTE") {
       if (sawData_) return no("PLTE after the image data");
-      if (d.size() % 3 != 0 || d.empty() || d.size() > 3 * 256) return no("a PLTE of " + std::to_string(d.size()) + " bytes");
+      if (d.size() % 3 != 0 || d.empty() || d.size() > 3 * 256)
+        return no("a PLTE of " + std::to_string(d.size()) + " bytes");
       for (size_t i = 0; i < d.size(); i += 3) {
         animation_.palette.push_back((static_cast<uint32_t>(d[i]) << 16) | (static_cast<uint32_t>(d[i + 1]) << 8) |
                                      d[i + 2]);
@@ -111,8 +113,13 @@ class Reader {
     if (type == "fcTL") {
       if (d.size() != 26) return no("an fcTL of " + std::to_string(d.size()) + " bytes");
       if (!sequence(d.data(), type) || !endFrame()) return false;
-      Control c{get32(d.data() + 4), get32(d.data() + 8), get32(d.data() + 12), get32(d.data() + 16),
-                FrameDelay{get16(d.data() + 20), get16(d.data() + 22)}, d[24], d[25]};
+      Control c{get32(d.data() + 4),
+                get32(d.data() + 8),
+                get32(d.data() + 12),
+                get32(d.data() + 16),
+                FrameDelay{get16(d.data() + 20), get16(d.data() + 22)},
+                d[24],
+                d[25]};
       if (c.width == 0 || c.height == 0 || c.x > width() || c.y > height() || c.width > width() - c.x ||
           c.height > height() - c.y) {
         return no("frame " + std::to_string(animation_.frames.size()) + " lies outside the canvas");
@@ -171,7 +178,8 @@ class Reader {
     }
     const bool depthOk = (colourType_ == 3 && (bitDepth_ == 1 || bitDepth_ == 2 || bitDepth_ == 4 || bitDepth_ == 8)) ||
                          (colourType_ == 2 && bitDepth_ == 8);
-    if (!depthOk) return no("colour type " + std::to_string(colourType_) + " at " + std::to_string(bitDepth_) + " bits");
+    if (!depthOk)
+      return no("colour type " + std::to_string(colourType_) + " at " + std::to_string(bitDepth_) + " bits");
     if (d[10] != 0 || d[11] != 0 || d[12] != 0) return no("an unknown compression, filter or interlace method");
     canvas_.assign(static_cast<size_t>(animation_.width) * static_cast<size_t>(animation_.height), 0);
     return true;
@@ -241,10 +249,12 @@ class Reader {
           const uint8_t byte = px[bit / 8];
           const int shift = kByteBits - bitDepth_ - static_cast<int>(bit % 8);
           const uint32_t index = (byte >> shift) & ((1u << bitDepth_) - 1);
-          if (index >= animation_.palette.size()) return no("a pixel has colour " + std::to_string(index) + ", beyond the palette");
+          if (index >= animation_.palette.size())
+            return no("a pixel has colour " + std::to_string(index) + ", beyond the palette");
           value = animation_.palette[index];
         } else {
-          value = (static_cast<uint32_t>(px[x * 3]) << 16) | (static_cast<uint32_t>(px[x * 3 + 1]) << 8) | px[x * 3 + 2];
+          value =
+              (static_cast<uint32_t>(px[x * 3]) << 16) | (static_cast<uint32_t>(px[x * 3 + 1]) << 8) | px[x * 3 + 2];
         }
         pixels[static_cast<size_t>(y) * c.width + x] = value;
       }

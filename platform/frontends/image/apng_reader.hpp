@@ -31,7 +31,7 @@ struct Animation {
   int width = 0;
   int height = 0;
   uint32_t plays = 0;
-  std::vector<uint32_t> palette;  // empty for an RGB animation
+  std::vector<uint32_t> palette;    // empty for an RGB animation
   std::vector<std::string> chunks;  // the chunk types in file order
   std::vector<AnimationFrame> frames;
 };

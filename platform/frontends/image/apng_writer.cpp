@@ -159,8 +159,7 @@ bool ApngEncoder::add(const std::vector<uint32_t>& canvas, uint64_t delay, std::
   }
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   Pending frame{left, top, rw, bottom - top, std::vector<uint8_t>(size), delay};
-  if (compress2(frame.deflated.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) !=
-      Z_OK) {
+  if (compress2(frame.deflated.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
     return fail(error, "zlib could not deflate a frame");
   }
   frame.deflated.resize(size);

@@ -111,7 +111,7 @@ class ScreenRecorder {
   ScreenShot unpack(const Stored& stored) const;
 
   std::vector<Stored> stored_;
-  std::optional<ScreenShot> latest_;  // the screen last looked at
+  std::optional<ScreenShot> latest_;      // the screen last looked at
   std::optional<uint64_t> pendingSince_;  // latest_ waits for its turn since then
 };
 

@@ -49,7 +49,8 @@ ChunkList chunksOf(const std::vector<uint8_t>& bytes) {
   ChunkList out;
   for (size_t at = 8; at + 12 <= bytes.size();) {
     const uint32_t length = be32(bytes, at);
-    const std::string type(bytes.begin() + static_cast<ptrdiff_t>(at) + 4, bytes.begin() + static_cast<ptrdiff_t>(at) + 8);
+    const std::string type(bytes.begin() + static_cast<ptrdiff_t>(at) + 4,
+                           bytes.begin() + static_cast<ptrdiff_t>(at) + 8);
     out.types.push_back(type);
     if (type == "fcTL" || type == "fdAT") out.sequence.push_back(be32(bytes, at + 8));
     at += 12 + length;
@@ -351,7 +352,8 @@ TEST(ScreenRecorder, GraphicsScreensAreShownAtFourToThree) {
     g.width = info.width;
     g.height = info.height;
     g.pixelAspect = info.pixelAspect;
-    for (int i = 0; i < info.colours; ++i) g.palette.push_back(static_cast<uint32_t>(i * 0x010101 * (255 / std::max(info.colours - 1, 1))));
+    for (int i = 0; i < info.colours; ++i)
+      g.palette.push_back(static_cast<uint32_t>(i * 0x010101 * (255 / std::max(info.colours - 1, 1))));
     g.pixels.resize(static_cast<size_t>(g.width * g.height));
     for (int y = 0; y < g.height; ++y) {
       for (int x = 0; x < g.width; ++x) {
@@ -372,7 +374,8 @@ TEST(ScreenRecorder, GraphicsScreensAreShownAtFourToThree) {
     for (int y = 0; y < c.height; y += 7) {
       for (int x = 0; x < c.width; x += 5) {
         const int sy = y * g.height / c.height, sx = x / repeat;
-        ASSERT_EQ(rgb[static_cast<size_t>(y * c.width + x)], g.palette[g.pixels[static_cast<size_t>(sy * g.width + sx)]])
+        ASSERT_EQ(rgb[static_cast<size_t>(y * c.width + x)],
+                  g.palette[g.pixels[static_cast<size_t>(sy * g.width + sx)]])
             << x << "," << y;
       }
     }
@@ -417,7 +420,8 @@ struct Recorded {
 
 std::vector<int16_t> imageOf(uint8_t attribute) {
   std::vector<int16_t> cells(2000);
-  for (int i = 0; i < 2000; ++i) cells[static_cast<size_t>(i)] = static_cast<int16_t>(('a' + i % 26) | (attribute + (i / 80) % 7) << 8);
+  for (int i = 0; i < 2000; ++i)
+    cells[static_cast<size_t>(i)] = static_cast<int16_t>(('a' + i % 26) | (attribute + (i / 80) % 7) << 8);
   return cells;
 }
 
