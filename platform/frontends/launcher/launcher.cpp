@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -22,7 +23,8 @@
 namespace launcher {
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+// The project's version, from CMake.
+constexpr const char* kVersion = SK_VERSION;
 
 // A message as it may be shown on the terminal: its lines kept, and every
 // control character in them (outside input quoted in it: a file name, an
@@ -53,6 +55,23 @@ void printHelp(const ProgramInfo& info) {
             << "In a terminal, Ctrl+] twice ends the program and Ctrl+] then z suspends it\n"
             << "(the program itself reads Ctrl+C and Ctrl+Z as keys, as on DOS).\n\n"
             << "Exit status: 0 after a normal end, 1 after a run-time error, 2 after a usage error.\n";
+}
+
+// The version and where the data files come from, as a run with these
+// options would read them.
+void printVersion(const ProgramInfo& info, const Options& options) {
+  std::cout << info.name << " " << kVersion << "\n";
+  std::optional<std::filesystem::path> data;
+  if (options.dataDir) {
+    std::error_code ec;
+    data = std::filesystem::absolute(*options.dataDir, ec);
+  } else if (!options.noDataDir) {
+    data = defaultDataDir(info);
+  }
+  std::cout << "Data files are read from the current directory"
+            << (data ? ", then from " + shown(data->string())
+                     : std::string(options.noDataDir ? " only (--data-dir=none)" : "; no data folder was found"))
+            << "\n";
 }
 
 // The surroundings as they are: the environment, the terminal, SDL.
@@ -161,7 +180,7 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
     return 0;
   }
   if (options.version) {
-    std::cout << info.name << " " << kVersion << "\n";
+    printVersion(info, options);
     return 0;
   }
 

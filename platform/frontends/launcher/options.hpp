@@ -82,6 +82,9 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
 
 // The list of the program's options for --help.
 std::string optionsHelp(const ProgramInfo& program);
+// The same list as the OPTIONS of a manual page (roff, one .TP paragraph
+// an option), so the man pages say what --help says.
+std::string optionsManual(const ProgramInfo& program);
 
 // "HH:MM:SS" or "HH:MM:SS.hh" to microseconds since midnight; "MM-DD-YYYY"
 // to a date.
