@@ -55,15 +55,56 @@ class Monkey {
 
   std::string event() {
     static const std::vector<std::string> keys = {
-        "{Enter}",      "{Esc}",         "{Tab}",         "{Shift+Tab}",  "{Backspace}",   "{Space}",
-        "{Up}",         "{Down}",        "{Left}",        "{Right}",      "{Home}",        "{End}",
-        "{PgUp}",       "{PgDn}",        "{Ins}",         "{Del}",        "{F1}",          "{F2}",
-        "{F7}",         "{F9}",          "{F10}",         "{Shift+Up}",   "{Shift+Down}",  "{Shift+Left}",
-        "{Shift+Right}", "{Shift+Home}", "{Shift+End}",   "{Shift+Del}",  "{Shift+Ins}",   "{Ctrl+Left}",
-        "{Ctrl+Right}", "{Ctrl+Home}",   "{Ctrl+End}",    "{Ctrl+PgUp}",  "{Ctrl+PgDn}",   "{Ctrl+Y}",
-        "{Ctrl+N}",     "{Alt+I}",       "{Alt+L}",       "{Alt+F}",      "{Alt+E}",       "{Alt+V}",
-        "{Ctrl+Shift+Left}", "{Ctrl+Shift+Right}", "{Shift+PgUp}", "{Shift+PgDn}", "{KP1}", "{Shift+KP1}",
-        "{Shift down}", "{Shift up}",
+        "{Enter}",
+        "{Esc}",
+        "{Tab}",
+        "{Shift+Tab}",
+        "{Backspace}",
+        "{Space}",
+        "{Up}",
+        "{Down}",
+        "{Left}",
+        "{Right}",
+        "{Home}",
+        "{End}",
+        "{PgUp}",
+        "{PgDn}",
+        "{Ins}",
+        "{Del}",
+        "{F1}",
+        "{F2}",
+        "{F7}",
+        "{F9}",
+        "{F10}",
+        "{Shift+Up}",
+        "{Shift+Down}",
+        "{Shift+Left}",
+        "{Shift+Right}",
+        "{Shift+Home}",
+        "{Shift+End}",
+        "{Shift+Del}",
+        "{Shift+Ins}",
+        "{Ctrl+Left}",
+        "{Ctrl+Right}",
+        "{Ctrl+Home}",
+        "{Ctrl+End}",
+        "{Ctrl+PgUp}",
+        "{Ctrl+PgDn}",
+        "{Ctrl+Y}",
+        "{Ctrl+N}",
+        "{Alt+I}",
+        "{Alt+L}",
+        "{Alt+F}",
+        "{Alt+E}",
+        "{Alt+V}",
+        "{Ctrl+Shift+Left}",
+        "{Ctrl+Shift+Right}",
+        "{Shift+PgUp}",
+        "{Shift+PgDn}",
+        "{KP1}",
+        "{Shift+KP1}",
+        "{Shift down}",
+        "{Shift up}",
     };
     // No E: at the main menu it jumps to the editor and then to Exit, and a
     // run that ends early tries less.
@@ -182,8 +223,10 @@ TEST(Monkey, ShowkitSurvivesRandomKeysAndMouseAndPutsTheScreenBack) {
     ASSERT_EQ(r.status, 0) << reproduce(kSeed, kEvents, run) << "\n" << r.err << "\nthe script:\n" << script;
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << reproduce(kSeed, kEvents, run) << "\n" << r.err;
     const std::string final = slurp(dir / "dump/final.txt");
-    ASSERT_TRUE(isTheDosScreen(final)) << reproduce(kSeed, kEvents, run) << "\n" << final << "\n" << r.err
-                                       << "\nthe script:\n" << script;
+    ASSERT_TRUE(isTheDosScreen(final)) << reproduce(kSeed, kEvents, run) << "\n"
+                                       << final << "\n"
+                                       << r.err << "\nthe script:\n"
+                                       << script;
     given += events;
     // The events the program read before it ended (the rest of the way
     // out is left unread when the first round got out).

@@ -27,6 +27,7 @@
 #include "platform/pc/machine.hpp"
 #include "showkit/effects.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/support/tmux_pane.hpp"
 
 namespace {
 
@@ -522,6 +523,37 @@ TEST(Recording, ThirtySecondsOfShowkitTakeLittleRoom) {
   for (const auto& f : animation->frames) total += image::delayMicros(f.delay);
   EXPECT_GE(total, 30'000'000u) << "the run is shorter than 30 s";
   EXPECT_LT(fs::file_size(file), 3'000'000u);
+}
+
+// In a real terminal (a tmux pane) the recording holds what the terminal
+// showed: its last frame is the main menu, pixel for pixel as the headless
+// frontend draws the same screen.
+TEST(Recording, TheTerminalRecordsWhatItShows) {
+  if (!tmux_test::tmuxAvailable()) GTEST_SKIP() << "no tmux";
+  const std::string keys = "{wait 500}{Space}{wait 500}{end}";
+  tmux_test::TmuxPane pane("record", 100, 30,
+                           "'" + std::string(SHOWKIT_BINARY) + "' --no-mouse --record=rec.png --keys='" + keys + "'",
+                           std::chrono::seconds(30));
+  ASSERT_EQ(pane.waitForExit(), 0) << pane.stderrText();
+  std::string error;
+  const auto animation = image::readApng(pane.file("rec.png"), &error);
+  ASSERT_TRUE(animation) << error;
+  ASSERT_GT(animation->frames.size(), 20u) << "the opening curtain is missing";
+
+  test_support::ScratchDir dir("recording");
+  const std::string headless = "cd '" + dir.path().string() + "' && '" + std::string(SHOWKIT_BINARY) +
+                               "' --headless --no-mouse --dump-dir=d --keys='" + keys + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(headless.c_str()), 0);
+  const auto menu = image::readIndexedPng(dir / "d/final.png", &error);
+  ASSERT_TRUE(menu) << error;
+  ASSERT_EQ(animation->width, menu->width);
+  ASSERT_EQ(animation->height, menu->height);
+  const auto& last = animation->frames.back().rgb;
+  for (int y = 0; y < menu->height; ++y) {
+    for (int x = 0; x < menu->width; ++x) {
+      ASSERT_EQ(last[static_cast<size_t>(y * menu->width + x)], menu->rgbAt(x, y)) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace
