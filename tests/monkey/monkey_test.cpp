@@ -36,7 +36,7 @@ long envNumber(const char* name, long fallback) {
   return v != nullptr && *v != '\0' ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-const long kEvents = envNumber("SK_MONKEY_EVENTS", 3000);
+const long kEvents = envNumber("SK_MONKEY_EVENTS", 1500);
 const unsigned long kSeed = static_cast<unsigned long>(envNumber("SK_MONKEY_SEED", 1992));
 
 std::string slurp(const fs::path& file) {
@@ -205,7 +205,7 @@ std::string wayOut() {
 
 TEST(Monkey, ShowkitSurvivesRandomKeysAndMouseAndPutsTheScreenBack) {
   test_support::ScratchDir dir("monkey");
-  const long runs = (kEvents / 2 + kShowkitRunEvents - 1) / kShowkitRunEvents;
+  const long runs = (kEvents + kShowkitRunEvents - 1) / kShowkitRunEvents;
   long given = 0, read = 0;
   for (int run = 0; run < runs; ++run) {
     const unsigned long seed = kSeed * 1'000'003 + static_cast<unsigned long>(run);
@@ -214,7 +214,7 @@ TEST(Monkey, ShowkitSurvivesRandomKeysAndMouseAndPutsTheScreenBack) {
     std::string script = "{Space}{Home}";
     for (int i = 0; i < run % 8; ++i) script += "{Down}";
     script += "{Enter}";
-    const long events = std::min<long>(kShowkitRunEvents, kEvents / 2 - given);
+    const long events = std::min<long>(kShowkitRunEvents, kEvents - given);
     for (long i = 0; i < events; ++i) script += monkey.event();
     const std::string out = wayOut();
     script += out;
@@ -240,13 +240,13 @@ TEST(Monkey, ShowkitSurvivesRandomKeysAndMouseAndPutsTheScreenBack) {
 TEST(Monkey, ShowplotSurvivesRandomKeysAtItsPrompts) {
   test_support::ScratchDir dir("monkey");
   const char* adapters[] = {"vga", "ega", "cga", "hercules", "ega-mono", "vga-mono", "mcga"};
-  const long runs = (kEvents / 2 + kShowplotRunEvents - 1) / kShowplotRunEvents;
-  long given = 0;
+  const long runs = (kEvents + kShowplotRunEvents - 1) / kShowplotRunEvents;
+  long given = 0, read = 0;
   for (int run = 0; run < runs; ++run) {
     const unsigned long seed = kSeed * 2'000'003 + static_cast<unsigned long>(run);
     Monkey monkey(seed);
     std::string script;
-    const long events = std::min<long>(kShowplotRunEvents, kEvents / 2 - given);
+    const long events = std::min<long>(kShowplotRunEvents, kEvents - given);
     for (long i = 0; i < events; ++i) {
       std::string e = monkey.event();
       // Escape ends the program at a prompt: now and then, not at once.
@@ -262,8 +262,11 @@ TEST(Monkey, ShowplotSurvivesRandomKeysAtItsPrompts) {
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << reproduce(kSeed, kEvents, run) << "\n" << r.err;
     EXPECT_TRUE(fs::exists(dir / "dump/final.png")) << reproduce(kSeed, kEvents, run);
     given += events;
+    read += std::max<long>(0, events - eventsLeft(r.err));
   }
-  std::printf("showplot: %ld random events in %ld runs\n", given, runs);
+  // The program ends after its last chart or at an Escape; the events
+  // after that are left unread.
+  std::printf("showplot: %ld random events in %ld runs, %ld read before the end\n", given, runs, read);
 }
 
 }  // namespace
