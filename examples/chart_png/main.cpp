@@ -29,7 +29,7 @@ namespace {
 using console::Array;
 using console::Bounds;
 
-constexpr int16_t kTrue = -1;     // the options are BASIC truth values
+constexpr int16_t kTrue = -1;    // the options are BASIC truth values
 constexpr int16_t kVgaCode = 8;  // the chart library's code for a VGA: 640 x 480, 16 colours
 constexpr int kPlaneRows = 8;
 constexpr int kPlanes = 4;

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
       console::raise(console::Error::IllegalFunctionCall, "give one file to edit");
     }
     const std::filesystem::path file = ctx.options.programArgs.front();
-    const std::vector<std::string> before = std::filesystem::exists(file) ? readLines(file) : std::vector<std::string>{};
+    const std::vector<std::string> before =
+        std::filesystem::exists(file) ? readLines(file) : std::vector<std::string>{};
 
     console::Array<std::string> lines({0, static_cast<int32_t>(before.size() + kRoomToGrow)});
     for (size_t i = 0; i < before.size(); ++i) lines(static_cast<int32_t>(i + 1)) = before[i];
