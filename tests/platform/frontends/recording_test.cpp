@@ -525,21 +525,13 @@ TEST(Recording, ThirtySecondsOfShowkitTakeLittleRoom) {
   EXPECT_LT(fs::file_size(file), 3'000'000u);
 }
 
-// In a real terminal (a tmux pane) the recording holds what the terminal
-// showed: its last frame is the main menu, pixel for pixel as the headless
-// frontend draws the same screen.
-TEST(Recording, TheTerminalRecordsWhatItShows) {
-  if (!tmux_test::tmuxAvailable()) GTEST_SKIP() << "no tmux";
-  const std::string keys = "{wait 500}{Space}{wait 500}{end}";
-  tmux_test::TmuxPane pane("record", 100, 30,
-                           "'" + std::string(SHOWKIT_BINARY) + "' --no-mouse --record=rec.png --keys='" + keys + "'",
-                           std::chrono::seconds(30));
-  ASSERT_EQ(pane.waitForExit(), 0) << pane.stderrText();
+// The last frame of a recording against the headless frontend's picture
+// of the screen the same keys lead to.
+void expectEndsOn(const fs::path& recording, const std::string& keys) {
   std::string error;
-  const auto animation = image::readApng(pane.file("rec.png"), &error);
+  const auto animation = image::readApng(recording, &error);
   ASSERT_TRUE(animation) << error;
   ASSERT_GT(animation->frames.size(), 20u) << "the opening curtain is missing";
-
   test_support::ScratchDir dir("recording");
   const std::string headless = "cd '" + dir.path().string() + "' && '" + std::string(SHOWKIT_BINARY) +
                                "' --headless --no-mouse --dump-dir=d --keys='" + keys + "' >/dev/null 2>&1";
@@ -554,6 +546,32 @@ TEST(Recording, TheTerminalRecordsWhatItShows) {
       ASSERT_EQ(last[static_cast<size_t>(y * menu->width + x)], menu->rgbAt(x, y)) << x << "," << y;
     }
   }
+}
+
+// In a real terminal (a tmux pane) the recording holds what the terminal
+// showed: its last frame is the main menu, pixel for pixel as the headless
+// frontend draws the same screen.
+TEST(Recording, TheTerminalRecordsWhatItShows) {
+  if (!tmux_test::tmuxAvailable()) GTEST_SKIP() << "no tmux";
+  const std::string keys = "{wait 500}{Space}{wait 500}{end}";
+  tmux_test::TmuxPane pane("record", 100, 30,
+                           "'" + std::string(SHOWKIT_BINARY) + "' --no-mouse --record=rec.png --keys='" + keys + "'",
+                           std::chrono::seconds(30));
+  ASSERT_EQ(pane.waitForExit(), 0) << pane.stderrText();
+  expectEndsOn(pane.file("rec.png"), keys);
+}
+
+// The same in a window, on an X server of its own (xvfb-run finds a free
+// display).
+TEST(Recording, TheWindowRecordsWhatItShows) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  test_support::ScratchDir dir("recording");
+  const std::string keys = "{wait 500}{Space}{wait 500}{end}";
+  const std::string command = "cd '" + dir.path().string() + "' && timeout 60 xvfb-run -a '" +
+                              std::string(SHOWKIT_BINARY) + "' --window --no-mouse --record=rec.png --keys='" + keys +
+                              "' >out.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  expectEndsOn(dir / "rec.png", keys);
 }
 
 }  // namespace
