@@ -562,15 +562,19 @@ TEST(Recording, TheTerminalRecordsWhatItShows) {
 }
 
 // The same in a window, on an X server of its own (xvfb-run finds a free
-// display).
+// display). Leak detection is off for the window, as for the window's own
+// tests: SDL's libraries are unloaded before the sanitizer looks, so their
+// allocations cannot be told from ours by name.
 TEST(Recording, TheWindowRecordsWhatItShows) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   test_support::ScratchDir dir("recording");
   const std::string keys = "{wait 500}{Space}{wait 500}{end}";
-  const std::string command = "cd '" + dir.path().string() + "' && timeout 60 xvfb-run -a '" +
-                              std::string(SHOWKIT_BINARY) + "' --window --no-mouse --record=rec.png --keys='" + keys +
-                              "' >out.txt 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string command =
+      "cd '" + dir.path().string() + "' && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 timeout 60 xvfb-run -a '" +
+      std::string(SHOWKIT_BINARY) + "' --window --no-mouse --record=rec.png --keys='" + keys + "' >out.txt 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream out(dir / "out.txt");
+  ASSERT_EQ(status, 0) << command << "\n" << std::string(std::istreambuf_iterator<char>(out), {});
   expectEndsOn(dir / "rec.png", keys);
 }
 
