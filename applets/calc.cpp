@@ -353,10 +353,7 @@ int16_t CalcEntryField(int16_t row, int16_t column, int16_t colour, std::string&
     }
     if (!code) continue;
     text = readField(row, first);
-    // Escape always closes and F7 drops the entry: only an entry that is
-    // to be used must keep to the limit.
-    const bool used = *code != calc_key::kEscape && *code != calc_key::kPrinter;
-    if (used && console::parseNumber(text) > kLargestEntry) {
+    if (console::parseNumber(text) > kLargestEntry) {
       complain();
       continue;
     }

@@ -46,8 +46,8 @@ inline constexpr int16_t kEscape = 27;
 // it at once after the first entry. A result beyond +-99,899,998,208, and
 // a division by zero, show percent signs and sound "L16N40N36"; after a
 // division by zero the running result stays what it was. An entry above
-// 1E10 cannot be ended by an operator or Enter: the field stays open and
-// the same sound plays (Escape still closes).
+// 1E10 cannot be ended at all (not by an operator, Enter, F7 or Escape):
+// the field stays open and the same sound plays.
 //
 // At the end of a calculation the bottom line asks "╡(A)nother / (Q)uit╞";
 // a key typed ahead is taken as the answer like one typed after the
@@ -70,9 +70,9 @@ inline constexpr int16_t kEscape = 27;
 void Calculator(int16_t boxTop, int16_t boxLeft, int16_t foreground, int16_t background);
 
 // The entry field: 13 blanks in `colour` from row, column of the active
-// page, edited until an ending key (see calc_key); an operator or Enter
-// ends it only while its number (the field read as a number) is at most
-// 1E10, Escape and F7 always do. text receives the field's 13
+// page, edited until an ending key (see calc_key), which ends it only
+// while its number (the field read as a number) is at most 1E10; above
+// that the complaint sounds and editing goes on. text receives the field's 13
 // characters. Keys: digits and "." are written at the cursor, which moves
 // on (it stays on the last position), in insert mode after the characters
 // from the cursor on have moved one place right; Ins switches between

@@ -74,6 +74,7 @@ constexpr int kPriceColumn = 4;
 constexpr int kTotalColumn = 5;
 
 constexpr uint8_t kSetCursorShape = 0x01;
+constexpr int kKeysAfterFirst = 14;  // the keyboard buffer holds 15 keys
 
 bool isLabelPrefix(char c) {
   return c == kLeftPrefix || c == kCentrePrefix || c == kRightPrefix || c == kRightPrefixGrave;
@@ -494,8 +495,26 @@ class Sheet {
 
   void newEntry(char first) {
     const bool value = startsLikeNumber(first) || !pictures_(s_.cursorRow, s_.cursorColumn).empty();
-    toolkit::StuffKeys(std::string(1, first));
+    toolkit::StuffKeys(first + typedAhead());
     enter(value ? kValue : kLabel, "", value);
+  }
+
+  // The keys already waiting behind the one that starts an entry, taken
+  // out of the keyboard buffer so that they can follow it back in (StuffKeys
+  // replaces what the buffer holds); at most the 14 that fit after it.
+  static std::string typedAhead() {
+    pc::Keyboard& keyboard = console::rt().machine().keyboard();
+    std::string keys;
+    for (int n = 0; n < kKeysAfterFirst; ++n) {
+      const std::optional<pc::KeyWord> key = keyboard.pop();
+      if (!key) break;
+      if (key->ascii == 0) {
+        keys += {'\0', static_cast<char>(key->scan)};
+      } else {
+        keys += static_cast<char>(key->ascii);
+      }
+    }
+    return keys;
   }
 
   void editEntry() { enter(kEdit, cells_(s_.cursorRow, s_.cursorColumn), false); }

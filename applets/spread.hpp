@@ -67,7 +67,8 @@ CellAddress ParseCellAddress(std::string_view text);
 // the window's edges); PgUp and PgDn move by a window of rows; Tab and
 // Ctrl-Right page right, Shift-Tab and Ctrl-Left page left; Home goes to
 // A1; F2 edits the cell's entry; F5 asks for an address to go to; F9
-// recalculates; any other character starts a new entry with it (numbers
+// recalculates; any other character starts a new entry with it, the keys
+// typed after it following it into the field (numbers
 // only in a cell with a picture or when the character is one of
 // " +-.0123456789"). An entry is stored trimmed: empty, as the number text
 // of its value when it starts like a number, as it is when it starts with

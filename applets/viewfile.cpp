@@ -25,6 +25,7 @@ constexpr char kEscapeKey = 27;
 constexpr char kDriveColon = ':';
 constexpr int kNameMargin = 7;  // the name goes into the top line when at least this much shorter
 constexpr int kNameBrackets = 4;
+constexpr int kNameStart = 2;  // the first position after the top line's corner
 
 struct ViewState {
   bool open = false;
@@ -122,7 +123,9 @@ class Browser {
     const int length = static_cast<int>(topLine.size());
     const int nameLength = static_cast<int>(s_.name.size());
     if (nameLength <= length - kNameMargin) {
-      console::midAssign(topLine, (length - nameLength - kNameBrackets) / 2, "[ " + s_.name + " ]");
+      // A name exactly kNameMargin shorter would start on the corner.
+      const int at = std::max(kNameStart, (length - nameLength - kNameBrackets) / 2);
+      console::midAssign(topLine, at, "[ " + s_.name + " ]");
     }
     printAt(top(), left(), topLine, s_.colour);
     for (int r = 1; r <= s_.rows; ++r) putCell(top() + r, left(), g::kDoubleVertical, s_.colour);

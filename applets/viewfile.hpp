@@ -34,8 +34,8 @@ std::string PrepareLine(std::string_view line, int16_t clean);
 // cursor position when it opens: viewWidth columns and viewRows rows of
 // text inside a double frame, with scroll bars in the colour with
 // foreground and background exchanged on the right and bottom frame lines
-// and the name ("[ NAME ]") centred in the top line when it is at least 7
-// characters shorter than that line.
+// and the name ("[ NAME ]") centred in the top line, never over its
+// corner, when it is at least 7 characters shorter than that line.
 //
 // Opening (actions 0 and 1): when the drive (the first character of the
 // name before a ":", else the current one) is not ready, the file is not

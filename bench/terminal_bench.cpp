@@ -16,6 +16,7 @@ namespace {
 using terminal::Frame;
 using terminal::FrameCell;
 using terminal::FrameEncoder;
+using terminal::TerminalCaps;
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
@@ -150,7 +151,11 @@ std::vector<Frame> slideApart(const Frame& from, const Frame& to) {
   return frames;
 }
 
+// Argument 1: a terminal with scrolling and erasing in the background
+// colour (the xterm family), where the encoder may move what is shown.
 void BM_SlideApart39Frames(benchmark::State& state) {
+  TerminalCaps caps;
+  caps.scrolling = caps.backgroundColourErase = state.range(0) != 0;
   const Frame from = boxScreen(0);
   const Frame to = boxScreen(1);
   const std::vector<Frame> frames = slideApart(from, to);
@@ -163,7 +168,7 @@ void BM_SlideApart39Frames(benchmark::State& state) {
   std::string out;
   size_t bytes = 0;
   for (auto _ : state) {
-    FrameEncoder e;
+    FrameEncoder e(caps);
     out.clear();
     e.encode(from, out);
     bytes = 0;
@@ -178,7 +183,7 @@ void BM_SlideApart39Frames(benchmark::State& state) {
   state.counters["least"] = static_cast<double>(least);
   state.counters["frames"] = kSlideFrames;
 }
-BENCHMARK(BM_SlideApart39Frames);
+BENCHMARK(BM_SlideApart39Frames)->Arg(0)->Arg(1);
 
 }  // namespace
 

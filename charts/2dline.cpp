@@ -58,7 +58,12 @@ void PlotAreaSegment(int16_t point, float value, float previousValue, std::strin
   g.line(pt(x1, y1), pt(x1, bottom), kOutline);
   if (b[FillAreas] != 0) {
     paintFace(x0 + 1, bottom - 1, tile, boundsOf({x0, x1}, {y0, y1, bottom}));
-  } else if (point > 1) {
+  } else if (point > 1 && previousValue > 0 && y0 + 1 <= bottom - 1) {
+    // The edge shared with the strip before, between the line and the
+    // axis. After a skipped point there is no strip before (the edge is
+    // the outline of a new region, as at point 1), and a previous row at
+    // or below the axis leaves nothing between: the line would run the
+    // other way and cut the axis and its tick.
     g.line(pt(x0, y0 + 1), pt(x0, bottom - 1), kErase);
   }
 }

@@ -33,7 +33,10 @@ void PlotLinePoint(int16_t point, float value, int16_t colour, int16_t style);
 // point drawn in colour 15, and then with FillAreas set the strip is painted
 // with the tile at once; without it, from point 2 on, the edge between this
 // strip and the previous one is erased, so that the strips of a series make
-// one region for the chart to paint after the series.
+// one region for the chart to paint after the series. Where the previous
+// point was skipped (previousValue 0 or below) there is no previous strip,
+// and where its row is at or below the category axis no edge above the
+// axis: nothing is erased, so the axis and its ticks stay whole.
 void PlotAreaSegment(int16_t point, float value, float previousValue, std::string_view tile);
 
 }  // namespace charts

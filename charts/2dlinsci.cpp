@@ -3,8 +3,8 @@
 #include "charts/axissci.hpp"
 #include "charts/display.hpp"
 #include "charts/drawtext.hpp"
+#include "charts/line2.hpp"
 #include "charts/linesci.hpp"
-#include "charts/setvideo.hpp"
 #include "charts/support.hpp"
 #include "platform/console/numbers.hpp"
 
@@ -16,14 +16,6 @@ using console::checked16;
 using console::intDiv;
 using console::intMod;
 
-constexpr uint16_t kSolid = 0xFFFF;
-constexpr int16_t kFullColours = 16;
-constexpr int16_t kMcgaColours = 256;
-constexpr int16_t kMonochromeColours = 1;
-constexpr int16_t kCgaColours = 4;
-constexpr SeriesStyles kFullStyles{{kSolid, kSolid, kSolid, kSolid, kSolid, kSolid}, kFullColours};
-constexpr SeriesStyles kMonochromeStyles{{kSolid, 0xAAAB, 0x3333, 0x5555, 0xF7F7, 0x028B}, kMonochromeColours};
-constexpr SeriesStyles kCgaStyles{{kSolid, 0x5555, 0x3333, 0x5555, 0xF7F7, kSolid}, kCgaColours};
 constexpr int16_t kStyleCount = 6;
 
 // The chart's labels are laid out in cells of this many pixels.
@@ -49,11 +41,11 @@ constexpr int16_t kUpright = 0;
 int16_t nextColour(int16_t colour, int16_t count) { return checked16(intMod(colour, count) + 1); }
 
 // Mask element of series k (1-based): series 1 takes element 2.
-uint16_t seriesMask(const SeriesStyles& styles, int32_t k) {
-  return styles.mask(intMod(checked16(k), kStyleCount) + 1);
+uint16_t seriesMask(const LineStyles& styles, int32_t k) {
+  return static_cast<uint16_t>(styles.masks(intMod(checked16(k), kStyleCount) + 1));
 }
 
-void drawLegend(const Array<std::string>& yLabels, int32_t series, const SeriesStyles& styles) {
+void drawLegend(const Array<std::string>& yLabels, int32_t series, const LineStyles& styles) {
   const ChartBlock& b = block();
   graphics::Graphics& g = gfx();
   int16_t colour = 1;
@@ -63,7 +55,7 @@ void drawLegend(const Array<std::string>& yLabels, int32_t series, const SeriesS
     g.line(pt(x, y + kSampleDrop), pt(x - kSampleLength, y + kSampleDrop), colour, seriesMask(styles, k + 1));
     DrawText(checked16(x + kLegendLabelGap), checked16(y - 1), yLabels(k + kFirstLegendLabel), kUpright, colour,
              kLegendScale);
-    colour = nextColour(colour, styles.colourCount);
+    colour = nextColour(colour, styles.colours);
   }
 }
 
@@ -101,16 +93,6 @@ Placement place(const Scales& s, float x, float y) {
 
 }  // namespace
 
-SeriesStyles seriesStylesFor(int16_t videoMode) {
-  if (videoMode == video::kEgaColour || videoMode >= video::kVgaColour) {
-    SeriesStyles s = kFullStyles;
-    if (videoMode == video::kMcga256) s.colourCount = kMcgaColours;
-    return s;
-  }
-  if (videoMode == video::kHercules || videoMode == video::kCgaHigh) return kMonochromeStyles;
-  return kCgaStyles;
-}
-
 void DrawScientificChart(const Array<float>& points, const Array<std::string>& xLabels,
                          const Array<std::string>& yLabels, std::string_view title, int16_t logAxes, int16_t joinPoints,
                          int16_t markerType) {
@@ -119,7 +101,7 @@ void DrawScientificChart(const Array<float>& points, const Array<std::string>& x
   DrawScientificAxes(xLabels, yLabels);
   DrawTitle(title);
   ChartBlock& b = block();
-  const SeriesStyles styles = seriesStylesFor(b[VideoMode]);
+  const LineStyles styles = LineStyleTable();
 
   const int32_t count = points.ubound(1);
   const int32_t series = points.ubound(2);
@@ -169,7 +151,7 @@ void DrawScientificChart(const Array<float>& points, const Array<std::string>& x
       PlotScientificPoint(at.x, at.y, colour, mask, first ? checked16(marker + kPointAlone) : mode);
       first = false;
     }
-    colour = nextColour(colour, styles.colourCount);
+    colour = nextColour(colour, styles.colours);
   }
   b[CharSize] = savedSize;
 }

@@ -3,7 +3,6 @@
 // logarithmic on both.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,33 +26,17 @@ namespace charts {
 // - markerType: 0 none, 1 a filled 3 x 3 square, 2 two circles of radius 2
 //   and 3, at every point.
 // The axes are scaled from the largest x and the largest y of all points
-// (axissci.hpp). Series k takes dash mask (k MOD 6) + 1 of the line-style
-// table and the colours run 1, 2, ..., the colour count, 1, ... in the
-// legend and again in the plot. Points at or below 0 on a logarithmic axis
-// have no place on it: they are left out, and the point after one starts
-// its line afresh; an axis whose largest value is at or below 0 is drawn as
+// (axissci.hpp). Series k takes dash mask (k MOD 6) + 1 of the line
+// chart's style table (LineStyleTable, line2.hpp: series 1 the second
+// mask) and the colours run 1, 2, ..., the table's colour count, 1, ... in
+// the legend and again in the plot. Points at or below 0 on a logarithmic
+// axis have no place on it: they are left out, and the point after one
+// starts its line afresh; an axis whose largest value is at or below 0 is drawn as
 // the linear axis of 0 (the single label 0). CharSize is 9 while the ticks
 // are drawn and is restored afterwards; the plot rectangle keeps the values
 // the chart set (axissci.hpp).
 void DrawScientificChart(const console::Array<float>& points, const console::Array<std::string>& xLabels,
                          const console::Array<std::string>& yLabels, std::string_view title, int16_t logAxes,
                          int16_t joinPoints, int16_t markerType);
-
-// The line-style table that line charts and scientific charts share: six
-// 16-bit dash masks and the number of colours the series cycle through,
-// by VideoMode:
-//
-// | VideoMode            | masks 1..6                                      | colours |
-// |----------------------|-------------------------------------------------|---------|
-// | 5, or 8 and above    | all solid                                       | 16 (256 for 9) |
-// | 2 or 6               | FFFF, AAAB, 3333, 5555, F7F7, 028B              | 1       |
-// | any other            | FFFF, 5555, 3333, 5555, F7F7, FFFF              | 4       |
-struct SeriesStyles {
-  std::array<uint16_t, 6> masks{};
-  int16_t colourCount = 0;
-  // Mask element n, 1-based.
-  uint16_t mask(int32_t n) const { return masks.at(static_cast<size_t>(n - 1)); }
-};
-SeriesStyles seriesStylesFor(int16_t videoMode);
 
 }  // namespace charts

@@ -203,15 +203,21 @@ void drawLinearTicks(SciAxis axis, const AxisScale& scale) {
   const AxisPainter paint(axis);
   const ChartBlock& b = paint.state();
   const int16_t length = paint.length();
-  const int16_t pixelStep = roundToInt(checkedQuotient(static_cast<float>(length), scale.divisions));
+  // Less than one division (a top below 1) puts the next tick beyond the
+  // end of the axis, however far: only the origin has one, and a step too
+  // large for 16 bits (a top below a hundredth) is not an overflow.
+  const float quotient = checkedQuotient(static_cast<float>(length), scale.divisions);
+  const int32_t pixelStep = quotient >= static_cast<float>(length) + 1 ? length + 1 : roundToInt(quotient);
   // y labels need CharSize pixels each; closer ticks get every other one.
   const bool alternate = static_cast<float>(b[PlotHeight]) / scale.divisions < static_cast<float>(b[CharSize]);
   bool labelled = true;
   float value = 0;
   everyStep(length, pixelStep, [&](int32_t t) {
     paint.tickAndGrid(t);
+    // The integer part: the text up to its point. A text in exponent form
+    // (1E+07 and above) would lose its exponent that way and is kept whole.
     std::string text = console::numberText(value);
-    text = text.substr(0, text.find('.'));
+    if (text.find('E') == std::string::npos) text = text.substr(0, text.find('.'));
     if (axis == SciAxis::Y) {
       if (labelled) paint.yLabel(t, text);
       if (alternate) labelled = !labelled;

@@ -83,8 +83,10 @@ AxisScale automaticScale(float largest, SciAxis axis);
 int16_t pixelsPerDecade(int16_t length, float top);
 
 // Linear ticks every round(length / divisions) pixels from the origin to the
-// end of the axis, labelled 0, step, 2 step, ... (the integer part of each
-// value's number text). y labels stand right-aligned left of the axis
+// end of the axis, labelled 0, step, 2 step, ... (each value's number text
+// up to its point, the integer part; a text in exponent form, from 1E+07
+// up, whole); an axis of less than one division, however small, has its
+// one tick at the origin. y labels stand right-aligned left of the axis
 // (their leading blank kept); when the plot height per division is below
 // CharSize only every other tick is labelled. x labels run downwards under
 // their ticks; every x tick is labelled.

@@ -52,8 +52,11 @@ void drawLabels(const ChartBlock& b, const ChartCounts& n, const console::Array<
            CentringBlanks(cells, seriesTitle.size(), 1) + seriesTitle, alongElevation, kSeriesTitleColour, kTitleScale);
 
   const int16_t slots = intDiv(b[PlotWidth], gw);
+  // The names go row by row with the bars: the step is the bars' own, over
+  // the grid's W \ gw + 2 places (the plain W \ gw would put the second of
+  // two series, say, a row short of its bars).
   int32_t i = 2;
-  forEachStep(0, slots + 1, intDiv(slots, n.series), [&](int32_t r) {
+  forEachStep(0, slots + 1, gridStep(checked16(slots + 2), n.series), [&](int32_t r) {
     if (i <= n.series + 1) {
       const std::string& name = seriesLabels(i);
       const double len = length16(name) * cell + 2;

@@ -22,7 +22,7 @@ namespace charts {
 // categories likewise, so nearer bars cover farther ones. The rows and
 // the categories are spread over the grid of W \ gw + 2 places with
 // gridStep (chartkit.hpp), so every one of them gets its bars and the
-// category names stand at the bars. PlotLeft is 0
+// category and series names stand at their bars. PlotLeft is 0
 // afterwards. Fewer than one pixel per bar (W below twice the larger count)
 // stops the program with "Division by zero", as does an empty tile set.
 void DrawBarChart3D(const console::Array<float>& values, const console::Array<std::string>& categoryLabels,

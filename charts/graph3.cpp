@@ -15,7 +15,9 @@ constexpr float kPercent = 100;
 constexpr int16_t kTrue = -1;
 constexpr int16_t kBlack = 0;
 
-// The projection's factors for one cell, in single precision.
+// The projection's factors for one cell. The view-angle factors are the
+// block's doubles: a product with one of them is taken in double precision
+// (and the patch keeps it as a single).
 struct CellGeometry {
   explicit CellGeometry(const ChartBlock& b)
       : left(b[PlotLeft]),
@@ -23,26 +25,28 @@ struct CellGeometry {
         height(b[PlotHeight]),
         gw(b[GroupWidth]),
         bw(b[BarWidth]),
-        sR(static_cast<float>(b.SinRotation)),
-        cR(static_cast<float>(b.CosRotation)),
-        sE(static_cast<float>(b.SinElevation)),
-        cE(static_cast<float>(b.CosElevation)) {}
-  float lift(float z) const { return height * z / kPercent; }
+        sR(b.SinRotation),
+        cR(b.CosRotation),
+        sE(b.SinElevation),
+        cE(b.CosElevation) {}
+  float lift(float z) const { return static_cast<float>(height) * z / kPercent; }
 
-  float left, bottom, height, gw, bw;
-  float sR, cR, sE, cE;
+  int16_t left, bottom, height, gw, bw;
+  double sR, cR, sE, cE;
 };
 
 }  // namespace
 
 void DrawSurfacePatch(int16_t row, int16_t column, float z, float zLeft, float zNext, float zNextLeft, int16_t colour) {
   const CellGeometry c(block());
-  const float a = c.bw * c.sE;
-  const float bb = c.bw * c.cE;
-  const float cc = c.gw * c.sR;
-  const float d = c.gw * c.cR;
-  const float x0 = c.left - static_cast<float>(row) * cc + static_cast<float>(column) * a;
-  const float y0 = c.bottom + static_cast<float>(row - 1) * d + static_cast<float>(column) * bb;
+  const auto a = static_cast<float>(c.bw * c.sE);
+  const auto bb = static_cast<float>(c.bw * c.cE);
+  const auto cc = static_cast<float>(c.gw * c.sR);
+  const auto d = static_cast<float>(c.gw * c.cR);
+  const auto left = static_cast<float>(c.left);
+  const auto bottom = static_cast<float>(c.bottom);
+  const float x0 = left - static_cast<float>(row) * cc + static_cast<float>(column) * a;
+  const float y0 = bottom + static_cast<float>(row - 1) * d + static_cast<float>(column) * bb;
   const float x1 = x0 - a;
   const float y1 = y0 - bb;
   const float x2 = x0 - cc;
@@ -57,14 +61,13 @@ void DrawSurfacePatch(int16_t row, int16_t column, float z, float zLeft, float z
 void DrawSurfaceColumn(int16_t row, int16_t column, float z, int16_t colour) {
   ChartBlock& b = block();
   const CellGeometry c(b);
-  const auto r = static_cast<float>(row);
-  const float across = c.bw * static_cast<float>(column);
-  const int16_t xA = roundToInt(c.left - c.gw * (r + 1) * c.sR + across * c.sE);
-  const int16_t yA = roundToInt(c.bottom + c.gw * r * c.cR + across * c.cE);
-  const int16_t xB = roundToInt(static_cast<float>(xA) + c.bw * c.sE);
-  const int16_t yB = roundToInt(static_cast<float>(yA) + c.bw * c.cE);
-  const int16_t xC = roundToInt(static_cast<float>(xB) + c.gw * c.sR);
-  const int16_t yC = roundToInt(static_cast<float>(yA) - c.gw * c.cR + c.bw * c.cE);
+  const int across = c.bw * column;
+  const int16_t xA = roundToInt(c.left - c.gw * (row + 1) * c.sR + across * c.sE);
+  const int16_t yA = roundToInt(c.bottom + c.gw * row * c.cR + across * c.cE);
+  const int16_t xB = roundToInt(xA + c.bw * c.sE);
+  const int16_t yB = roundToInt(yA + c.bw * c.cE);
+  const int16_t xC = roundToInt(xB + c.gw * c.sR);
+  const int16_t yC = roundToInt(yA - c.gw * c.cR + c.bw * c.cE);
   const int16_t dy = roundToInt(c.bw * c.cR);
   const int16_t h = roundToInt(c.lift(z) - 1 - static_cast<float>(dy));
 
@@ -81,8 +84,8 @@ void DrawSurfaceColumn(int16_t row, int16_t column, float z, int16_t colour) {
   const int16_t mode = b[VideoMode];
   if (mode == video::kHercules || mode == video::kCgaHigh) {
     graphics::Graphics& g = gfx();
-    const float top = static_cast<float>(yC - h + dy);
-    g.line(pt(xC, top), pt(static_cast<float>(xC) - c.bw * c.sE, top - c.bw * c.cE), kBlack);
+    const int top = yC - h + dy;
+    g.line(pt(xC, top), pt(xC - c.bw * c.sE, top - c.bw * c.cE), kBlack);
     g.lineTo(pt(xA, yA - h + dy), kBlack);
   }
 }

@@ -6,10 +6,13 @@
 // column step), which DrawSurfacePlot sets. Grid point (i, j) with height z
 // lies at
 //   x = L - i gw sR + j bw sE,  y = B + (i - 1) gw cR + j bw cE - Hp z / 100,
-// computed in single precision and rounded (halves to even); the row term
-// of x takes i where that of y takes i - 1, so the surface sits one row
-// step to the left of the frame. A coordinate outside the 16-bit range, a
-// NaN height included, stops the program with "Overflow".
+// rounded (halves to even); the row term of x takes i where that of y
+// takes i - 1, so the surface sits one row step to the left of the frame.
+// The view-angle factors are doubles: a patch takes the cell steps gw sR,
+// gw cR, bw sE and bw cE as singles and works in single precision, a
+// column works out its corners in double precision. A coordinate outside
+// the 16-bit range, a NaN height included, stops the program with
+// "Overflow".
 #pragma once
 
 #include <cstdint>

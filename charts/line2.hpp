@@ -1,5 +1,6 @@
 // The flat line chart, and the table of line styles and colours that its
-// series, its legend and the high-low-close chart's line look share.
+// series, its legend, the high-low-close chart's line look and the
+// scientific chart (2dlinsci.hpp) share.
 #pragma once
 
 #include <cstdint>

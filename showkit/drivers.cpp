@@ -8,6 +8,7 @@
 #include "applets/calendar.hpp"
 #include "applets/spread.hpp"
 #include "applets/viewfile.hpp"
+#include "editor/edit_text.hpp"
 #include "menus/lts2menu.hpp"
 #include "menus/msgbox.hpp"
 #include "menus/pulldown.hpp"
@@ -51,7 +52,15 @@ constexpr std::pair<int16_t, int16_t> kCheckItems[] = {{2, 10}, {6, 6}, {6, 7}};
 constexpr int16_t kTwoLineColour = 15;
 constexpr int16_t kTwoLineReportWidth = 43;
 
-constexpr int kNotBuiltRow = 10;
+// The editor's window: the frame's corner at row 2, column 1; 65 columns
+// by 14 rows of text, the margin at 60. It is closed in colour 47.
+constexpr int kEditorRow = 2;
+constexpr int kEditorColumn = 1;
+constexpr int16_t kEditorWidth = 65;
+constexpr int16_t kEditorRows = 14;
+constexpr int16_t kEditorMargin = 60;
+constexpr int16_t kEditorFramed = 1;
+constexpr int16_t kEditorCloseColour = 47;
 
 // The file browser's window and its message when routines.lst is missing.
 constexpr std::string_view kBrowserFile = "routines.lst";
@@ -190,17 +199,18 @@ void TwoLineDemo(DemoState& state) {
   menus::MessageBox("", kTwoLineReportWidth, state.colourTable);
 }
 
-void NotBuiltYet(DemoState& state, std::string_view what) {
-  console::Runtime& rt = console::rt();
-  // The box is as wide as the first sentence, which so has a line of its
-  // own above "Press any key to continue.".
-  const std::string sentence = "The " + std::string(what) + " demonstration is not built yet.";
-  const auto width = static_cast<int16_t>(sentence.size());
-  rt.locate(kNotBuiltRow);
-  hideCursor();
-  menus::MessageBox(sentence + "  Press any key to continue.", width, state.colourTable);
-  rt.waitKey();
-  menus::MessageBox("", width, state.colourTable);
+void EditorDemo(DemoState& state) {
+  PushWindow(state.windowStack, window::kEditor);
+  console::Array<std::string> lines;
+  LoadEditorInstructions(lines);
+  console::rt().locate(kEditorRow, kEditorColumn);
+  toolkit::ShowMouse();
+  int16_t width = kEditorWidth;
+  int16_t rows = kEditorRows;
+  int16_t margin = kEditorMargin;
+  int16_t action = editor::edit_action::kOpen;
+  editor::EditText(lines, width, rows, margin, kEditorFramed, state.appletColours(applet::kEditor), action);
+  toolkit::HideMouse();
 }
 
 void FileBrowserDemo(DemoState& state) {
@@ -293,6 +303,16 @@ void CalendarDemo(DemoState& state) {
 }
 
 void RemoveWindow(DemoState& state, int16_t id) {
+  if (id == window::kEditor) {
+    // Closing needs no text; the editor's own state knows the window.
+    console::Array<std::string> none({0, 1});
+    int16_t width = kEditorWidth;
+    int16_t rows = kEditorRows;
+    int16_t margin = kEditorMargin;
+    int16_t action = editor::edit_action::kClose;
+    editor::EditText(none, width, rows, margin, kEditorFramed, kEditorCloseColour, action);
+    return;
+  }
   if (id == window::kBrowser) {
     std::string name(kBrowserFile);
     int16_t action = applets::view::kClose;

@@ -41,10 +41,13 @@ void PullDownDemo(DemoState& state);
 // command was picked (0 after Escape) until a key is pressed.
 void TwoLineDemo(DemoState& state);
 
-// Choices 4 to 8 whose components this program does not have yet: a
-// message box saying so until a key is pressed. `what` names the
-// demonstration ("Editor").
-void NotBuiltYet(DemoState& state, std::string_view what);
+// Choice 4: the editor demonstration. Pushes the editor's window (id 1)
+// on the window stack and opens the editor at row 2, column 1 (its
+// frame's corner) over the instructions, 65 columns by 14 rows with the
+// margin at 60, in the applets' editor colour, with the mouse pointer
+// shown. Escape leaves the window on the screen; the pop of id 1 closes
+// it.
+void EditorDemo(DemoState& state);
 
 // Choice 5: pushes the browser's window id and browses routines.lst from
 // row 6, column 1, 78 columns by 14 rows, in the browser's colour, until
@@ -71,9 +74,10 @@ void CalculatorDemo(DemoState& state);
 void CalendarDemo(DemoState& state);
 
 // Takes a window off the screen after it was popped from the window stack:
-// the file browser's and the spreadsheet's by closing them, the
-// calendar's by putting back the screen saved under it, any other id (0
-// included) by redrawing the start-up screen.
+// the editor's by calling it once more to close (it puts back the screen
+// saved when it opened), the file browser's and the spreadsheet's by
+// closing them, the calendar's by putting back the screen saved under it,
+// any other id (0 included) by redrawing the start-up screen.
 void RemoveWindow(DemoState& state, int16_t id);
 
 }  // namespace showkit

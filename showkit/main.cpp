@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
   info.name = "showkit";
   info.module = "SHOWKIT";
   info.summary =
-      "The Zelvaron Screen Toolkit demonstration: menus, message boxes and screen transitions on an emulated PC.";
+      "The Zelvaron Screen Toolkit demonstration on an emulated PC: menus, message boxes, the Edmora editor, a file "
+      "browser, a spreadsheet, a calculator, a calendar and screen transitions.";
   info.arguments = "[/B]";
   info.argumentHelp = "  /B                    use the monochrome colours, whatever the display adapter\n";
   return launcher::run(argc, argv, info, [&](launcher::Context& ctx) {

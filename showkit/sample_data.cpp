@@ -21,6 +21,53 @@ constexpr std::array<std::string_view, kMainMenuItems> kMainMenu = {
     "Exit",
 };
 
+// The editor demonstration's instructions, lines 1-41; each text line
+// keeps the blank at its end, which word wrap leaves between its last word
+// and the next line's first when it joins them.
+constexpr std::array<std::string_view, kEditorInstructionLines> kEditorInstructions = {
+    "                       Edmora Instructions",
+    "",
+    "    The Edmora editing window may be positioned anywhere on the ",
+    "screen, and sized to nearly any number of rows and columns. ",
+    "It features on-line help, full word-wrap, both horizontal and ",
+    "vertical scrolling, as well as block operations for insert, ",
+    "delete, and copy. ",
+    "",
+    "    All of the standard editing keys are supported.  For example, ",
+    "Home and End move to the beginning and end of the line, the ",
+    "PgUp and PgDn keys scroll the screen by pages, and Ctrl-PgUp ",
+    "and Ctrl-PgDn move to the first and last lines respectively. ",
+    "The cursor may also be moved to the top or bottom of the edit ",
+    "window with the Ctrl-Home and Ctrl-End keys. ",
+    "",
+    "    Similar to the QuickBASIC editor, Edmora uses the Ctrl-Left ",
+    "and Ctrl-Right arrow keys to move the cursor by words, and ",
+    "blocks are marked with any of the Shift-Cursor keys.  Notice ",
+    "that blocks may also be marked using a combination of the ",
+    "Shift AND Ctrl arrows to jump by whole words.  Beyond the ",
+    "usual block operations, however, Edmora also supports block ",
+    "operations on COLUMNS. ",
+    "",
+    "    To mark a block in sentence mode, place the cursor at the ",
+    "beginning of the block and press the Shift-Right arrow key. ",
+    "The marked block will be highlighted as the cursor travels ",
+    "over the text.  Alternately, entire lines may be marked by ",
+    "placing the cursor at the desired starting point and pressing ",
+    "the Shift-Down arrow key. ",
+    "",
+    "    To mark a column, place the cursor at the upper left corner ",
+    "of the block and press the Shift-Right arrow key until the ",
+    "highlight extends to the desired right edge.  Then, press ",
+    "Shift-Down until the bottom of the block has been reached. ",
+    "",
+    "    Regardless of which marking mode is used, the block will be ",
+    "captured as soon as any non-marking key has been pressed.  If ",
+    "either Del or Shift-Del is pressed, the block will first be ",
+    "captured and then deleted.  To paste the block from the ",
+    "buffer into the text at the current cursor location, simply ",
+    "press Shift-Ins. ",
+};
+
 // The menu bar as the program keeps it: one line per item row, row 0 the
 // titles, each line seven quoted fields for menus 1-7 (an empty field where
 // a menu has no item in that row).
@@ -137,6 +184,13 @@ console::DataList dataOf(const std::array<std::string_view, N>& lines) {
 
 void LoadMainMenu(console::Array<std::string>& items) {
   for (int i = 1; i <= kMainMenuItems; ++i) items(i) = std::string(kMainMenu[static_cast<size_t>(i - 1)]);
+}
+
+void LoadEditorInstructions(console::Array<std::string>& lines) {
+  lines.redim({0, kEditorTextUpper});
+  for (int i = 1; i <= kEditorInstructionLines; ++i) {
+    lines(i) = std::string(kEditorInstructions[static_cast<size_t>(i - 1)]);
+  }
 }
 
 void LoadPullDownMenus(console::Array<std::string>& menus, console::Array<int16_t>& status) {

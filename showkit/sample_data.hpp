@@ -1,5 +1,6 @@
-// The texts the demonstration shows: the main menu and its help line, and
-// the sample menus of the pull-down and two-line menu demonstrations.
+// The texts the demonstration shows: the main menu and its help line, the
+// sample menus of the pull-down and two-line menu demonstrations, and the
+// editor demonstration's instructions.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,15 @@ void LoadMainMenu(console::Array<std::string>& items);
 inline constexpr std::string_view kHelpText =
     "Use the UP/DOWN arrow keys to highlight a selection and press ENTER to select.  "
     "Pressing ESCape will pop off previously displayed screens.";
+
+// The editor demonstration's text: an array dimensioned 0 To 400 whose
+// elements 1-41 hold the instructions (empty lines are empty strings) and
+// the rest is room to type in.
+inline constexpr int kEditorTextUpper = 400;
+inline constexpr int kEditorInstructionLines = 41;
+// Dimensions the array 0 To 400 (anything in it before is gone) and fills
+// lines 1-41.
+void LoadEditorInstructions(console::Array<std::string>& lines);
 
 // The pull-down demonstration's menu bar: menu 0 has the title chr(240)
 // and no items; menus 1-7 (File, Edit, View, Search, Run, Debug, Calls)

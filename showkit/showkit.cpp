@@ -175,7 +175,7 @@ bool carryOut(DemoState& s, int16_t chosen) {
     case choice::kAbout: ShowAboutBox(s); break;
     case choice::kPullDown: PullDownDemo(s); break;
     case choice::kTwoLine: TwoLineDemo(s); break;
-    case choice::kEditor: NotBuiltYet(s, "Editor"); break;
+    case choice::kEditor: EditorDemo(s); break;
     case choice::kBrowser: FileBrowserDemo(s); break;
     case choice::kSpreadsheet: SpreadsheetDemo(s); break;
     case choice::kCalculator: CalculatorDemo(s); break;

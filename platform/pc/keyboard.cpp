@@ -28,6 +28,8 @@ uint16_t Keyboard::slotAfter(uint16_t offset) const {
 
 bool Keyboard::empty() const { return bios_.keyboardHead() == bios_.keyboardTail(); }
 
+bool Keyboard::full() const { return slotAfter(bios_.keyboardTail()) == bios_.keyboardHead(); }
+
 int Keyboard::count() const {
   int n = 0;
   for (uint16_t p = bios_.keyboardHead(); p != bios_.keyboardTail() && n < 64; p = slotAfter(p)) ++n;

@@ -34,6 +34,7 @@ class Keyboard {
   std::optional<KeyWord> peek() const;
   std::optional<KeyWord> pop();
   bool empty() const;
+  bool full() const;  // no room for another key
   int count() const;
   void flush();
 

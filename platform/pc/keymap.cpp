@@ -237,7 +237,45 @@ constexpr bool everyPrintableHasAKey() {
 }
 static_assert(everyPrintableHasAKey(), "the US layout types every printable ASCII character");
 
+// The keypad with Num Lock off: each key's name, scan code, character
+// with Shift, and the scan codes it reports alone and with Ctrl (0: none).
+struct KeypadRow {
+  std::string_view name;
+  uint8_t scan;
+  char digit;
+  uint8_t ctrl;
+  bool cursorKey;  // alone it is a cursor key (not KP5)
+};
+constexpr std::array<KeypadRow, kKeypadKeyCount> kKeypad{{
+    {"KP0", 0x52, '0', 0x92, true},
+    {"KP1", 0x4F, '1', 0x75, true},
+    {"KP2", 0x50, '2', 0x91, true},
+    {"KP3", 0x51, '3', 0x76, true},
+    {"KP4", 0x4B, '4', 0x73, true},
+    {"KP5", 0x4C, '5', 0x8F, false},
+    {"KP6", 0x4D, '6', 0x74, true},
+    {"KP7", 0x47, '7', 0x77, true},
+    {"KP8", 0x48, '8', 0x8D, true},
+    {"KP9", 0x49, '9', 0x84, true},
+    {"KP.", 0x53, '.', 0x93, true},
+}};
+
 }  // namespace
+
+std::optional<KeyWord> translateKeypad(KeypadKey k, Modifiers m) {
+  const auto index = static_cast<size_t>(k);
+  if (index >= kKeypad.size() || m.alt) return std::nullopt;
+  const KeypadRow& row = kKeypad[index];
+  if (m.ctrl) return KeyWord{0, row.ctrl};
+  if (m.shift) return KeyWord{static_cast<uint8_t>(row.digit), row.scan};
+  if (!row.cursorKey) return std::nullopt;
+  return KeyWord{0, row.scan};
+}
+
+std::string_view keypadName(KeypadKey k) {
+  const auto index = static_cast<size_t>(k);
+  return index < kKeypad.size() ? kKeypad[index].name : std::string_view{};
+}
 
 uint8_t shiftFlagBits(Modifiers m) {
   return static_cast<uint8_t>((m.shift ? shift::kLeftShift : 0) | (m.ctrl ? shift::kCtrl : 0) |

@@ -79,4 +79,22 @@ std::optional<std::pair<PcKey, bool>> keyForCharacter(uint8_t c);
 // "Enter", "Esc", "PgDn", "F11".
 std::string_view keyName(PcKey key);
 
+// The numeric keypad's keys, apart from the main block's: the digits with
+// the cursor keys on them, and the point with Del.
+// clang-format off
+enum class KeypadKey : uint8_t { KP0, KP1, KP2, KP3, KP4, KP5, KP6, KP7, KP8, KP9, Point };
+// clang-format on
+inline constexpr int kKeypadKeyCount = static_cast<int>(KeypadKey::Point) + 1;
+
+// The key word the BIOS stores for a keypad key with Num Lock off: alone,
+// its cursor key (0 and its scan code: KP1 is End, 0/4Fh; KP5 gives no
+// key); with Shift, the digit or the point with the key's scan code (KP1
+// gives '1', 31h/4Fh), as Num Lock on would; with Ctrl, the Ctrl cursor
+// key (KP1 is Ctrl+End, 0/75h; KP5 is 0/8Fh). Alt with the keypad enters
+// a character by its code and gives no key while held: nullopt.
+std::optional<KeyWord> translateKeypad(KeypadKey key, Modifiers m);
+
+// The keypad key's name in key scripts: "KP0" .. "KP9", "KP.".
+std::string_view keypadName(KeypadKey key);
+
 }  // namespace pc

@@ -357,9 +357,20 @@ void Machine::out(uint16_t p, uint8_t value) {
 
 void Machine::syncTicks() {
   BiosData b = bios();
+  // Between two ticks the count cannot change: loops that poll a port sync
+  // at every read, and work out the count only when a tick has passed (or
+  // the program wrote the count itself).
+  const uint64_t t = clock_.now();
+  if (t >= ticksValidFrom_ && t < ticksValidUntil_ && b.timerTicks() == syncedTicks_) return;
   const uint32_t ticks = clock_.ticksSinceMidnight();
   if (ticks < b.timerTicks()) b.setMidnightFlag(1);
   b.setTimerTicks(ticks);
+  syncedTicks_ = ticks;
+  ticksValidFrom_ = t;
+  // Until the next tick, or midnight if that comes first (the count starts
+  // again there).
+  const uint64_t midnight = (t / kMicrosPerDay + 1) * kMicrosPerDay;
+  ticksValidUntil_ = std::min(Clock::nextTickAfter(t), midnight);
 }
 
 uint64_t Machine::now() {

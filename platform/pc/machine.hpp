@@ -183,6 +183,10 @@ class Machine {
   std::vector<uint8_t> retainedPixels_;
   bool runtimeCursor_ = true;
   uint64_t lastNotify_ = 0;
+  // The tick count written at the last sync, and the times it holds for.
+  uint32_t syncedTicks_ = 0;
+  uint64_t ticksValidFrom_ = 1;
+  uint64_t ticksValidUntil_ = 0;
   std::vector<std::function<void(Registers&)>> handlers_;
   uint32_t nextFree_;  // linear address of the next free paragraph
 

@@ -266,23 +266,33 @@ TEST(Calculator, TheEntryFieldsKeys) {
       want.resize(13, ' ');
       EXPECT_EQ(text(m.textView(), kTop + 2, kLeft + 5, kLeft + 17), want) << c.keys;
     });
-    rig.steps.type("{Esc}");
+    // Emptied first: Escape does not leave a field above 1E10.
+    std::string clear = "{Home}";
+    for (int i = 0; i < 13; ++i) clear += "{Del}";
+    rig.steps.type(clear + "{Esc}");
     rig.run();
   }
 }
 
+// Whatever key would end it: an operator, Enter, F7 or Escape.
 TEST(Calculator, AnEntryAboveTenBillionCannotBeEnded) {
   CalcRig rig;
-  rig.steps.type("10000000001+");
-  rig.steps.look([&](pc::Machine& m) {
-    EXPECT_EQ(rig.steps.notes, 2) << "L16N40N36";
-    EXPECT_EQ(text(m.textView(), kTop + 2, kLeft + 5, kLeft + 17), "10000000001  ") << "still being typed";
-    EXPECT_EQ(attrs(m.textView(), kTop + 2, kLeft + 5, kLeft + 17), runs({{kField, 13}}));
-  });
+  rig.steps.type("10000000001");
+  int played = 0;
+  for (const std::string key : {"+", "{Enter}", "{F7}", "{Esc}"}) {
+    rig.steps.type(key);
+    rig.steps.look([&, key](pc::Machine& m) {
+      played += 2;
+      EXPECT_EQ(rig.steps.notes, played) << key << ": L16N40N36";
+      EXPECT_EQ(text(m.textView(), kTop + 2, kLeft + 5, kLeft + 17), "10000000001  ") << key << ": still typed";
+      EXPECT_EQ(attrs(m.textView(), kTop + 2, kLeft + 5, kLeft + 17), runs({{kField, 13}})) << key;
+      EXPECT_EQ(bottomLine(m), "╚═╡ F7 for Printer ╞═╝") << key;
+    });
+  }
   rig.steps.type("{Backspace}0+");
   rig.steps.look([&](pc::Machine& m) {
     EXPECT_EQ(tape(m, 2).substr(0, 17), "   10000000000.00") << "1E10 itself is taken";
-    EXPECT_EQ(rig.steps.notes, 2);
+    EXPECT_EQ(rig.steps.notes, played);
   });
   rig.steps.type("{Esc}");
   rig.run();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/errors.hpp"
 #include "tests/menus/menus_test_support.hpp"
 
 namespace {
@@ -96,6 +97,20 @@ TEST(Calendar, TheDayCountAgreesWithTheGregorianCalendarAcrossCenturies) {
   // 400 Gregorian years are 146,097 days, before 1900 and after 2100 too.
   EXPECT_EQ(applets::MonthDayNumber(1, 2200) - applets::MonthDayNumber(1, 1800), 146'097);
   EXPECT_EQ(applets::MonthDayNumber(1, 1) - applets::MonthDayNumber(1, -399), 146'097);
+}
+
+TEST(Calendar, AMonthOutsideOneToTwelveIsAnIllegalFunctionCall) {
+  for (const int16_t month : {0, 13, -1}) {
+    Rig rig("");
+    const std::vector<uint8_t> before = rig.pageBytes();
+    try {
+      applets::ShowCalendar(month, 0, 1990, kTop, kLeft, kBox, kText, 1);
+      ADD_FAILURE() << "month " << month << " was drawn";
+    } catch (const console::RuntimeError& e) {
+      EXPECT_EQ(e.error, console::Error::IllegalFunctionCall) << month;
+    }
+    EXPECT_EQ(rig.pageBytes(), before) << "month " << month << ": nothing drawn";
+  }
 }
 
 TEST(Calendar, TheHighlightMarksOnlyADayOfTheMonth) {

@@ -14,6 +14,7 @@
 #include "showkit/sample_data.hpp"
 #include "tests/menus/menus_test_support.hpp"
 #include "tests/showkit/showkit_test_support.hpp"
+#include "toolkit/input.hpp"
 
 namespace {
 
@@ -33,8 +34,8 @@ constexpr int kCursor = 112;
 // reads across its calls; each call runs until Escape.
 class Sheet : public ::testing::Test {
  protected:
-  void start(const std::string& script) {
-    rig_ = std::make_unique<showkit_test::Rig>(showkit_test::configWith(0), script);
+  void start(const std::string& script, double speed = 0) {
+    rig_ = std::make_unique<showkit_test::Rig>(showkit_test::configWith(speed), script);
   }
   void sample() { showkit::LoadSpreadsheet(cells_, pictures_, widths_); }
   int16_t run(int16_t action) {
@@ -55,6 +56,18 @@ class Sheet : public ::testing::Test {
   std::string addressLine() { return text(screen(), kTop + 1, kLeft + 1, kLeft + kWidth); }
   std::string header() { return text(screen(), kTop + 2, kLeft + 5, kLeft + kWidth - 2); }
   // Whether a kept frame showed `message` at the start of the address line.
+  // Whether a kept frame showed `mode` in the mode box while the address
+  // line began with `address`.
+  bool someFrameShowsMode(const std::string& mode, const std::string& address) {
+    for (const auto& f : rig_->frames()) {
+      const pc::TextView v = menus_test::viewOf(f);
+      if (text(v, kTop, kLeft + kWidth - 5, kLeft + kWidth - 1) == mode &&
+          text(v, kTop + 1, kLeft + 1, kLeft + kWidth).rfind(address, 0) == 0) {
+        return true;
+      }
+    }
+    return false;
+  }
   bool someFrameShows(const std::string& message) {
     for (const auto& f : rig_->frames()) {
       if (text(menus_test::viewOf(f), kTop + 1, kLeft + 1, kLeft + kWidth).rfind(message, 0) == 0) return true;
@@ -153,11 +166,31 @@ TEST_F(Sheet, EntriesAreStoredTrimmedAsNumbersOrLabels) {
   EXPECT_EQ(addressLine(), menus_test::pad("A6 ", kWidth));
   run(applets::sheet::kRun);
   EXPECT_EQ(cells_(6, 4), " 5") << "a picture cell takes numbers only, even after a letter";
+  EXPECT_TRUE(someFrameShowsMode("VALUE", "D6 ")) << "in VALUE mode";
+  EXPECT_FALSE(someFrameShowsMode("LABEL", "D6 "));
+  EXPECT_TRUE(someFrameShowsMode("LABEL", "A1 "));
+  EXPECT_TRUE(someFrameShowsMode("VALUE", "A2 "));
   EXPECT_EQ(cells_(6, 5), " 130") << "and its row is worked out again";
   EXPECT_EQ(cells_(32, 5), " 14062.71");
   run(applets::sheet::kRun);
   EXPECT_EQ(cells_(6, 4), "") << "F2 edits the entry as stored";
+  EXPECT_TRUE(someFrameShowsMode("EDIT ", "D6 "));
   EXPECT_EQ(cells_(6, 5), " 0");
+}
+
+// Keys typed quickly arrive in the keyboard buffer together: the ones
+// after the key that starts an entry are not lost when that key is handed
+// on to the field.
+TEST_F(Sheet, KeysTypedAheadOfAnEntryReachItsField) {
+  sample();
+  start("");
+  // 125, Down, hi, Enter, Escape.
+  const std::vector<pc::KeyWord> keys = {{'1', 0}, {'2', 0}, {'5', 0}, {0, toolkit::scan::kDown},
+                                         {'h', 0}, {'i', 0}, {13, 0},  {27, 0}};
+  for (const pc::KeyWord& key : keys) ASSERT_TRUE(rig_->machine.keyboard().push(key));
+  open();
+  EXPECT_EQ(cells_(1, 1), " 125");
+  EXPECT_EQ(cells_(2, 1), "'hi") << "Down ended the first entry and moved on";
 }
 
 TEST_F(Sheet, AnEntryNeedsItsLengthAndFourHundredBytesOfStringSpace) {
@@ -209,18 +242,57 @@ TEST_F(Sheet, GoToMovesToAnAddressAndRefusesBadOnes) {
   }
 }
 
+// The names in the header row, without their blanks.
+std::string columnNames(const std::string& header) {
+  std::string out;
+  for (char c : header) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
+
+TEST_F(Sheet, GoingToAColumnNotShownMakesItTheLeftOneButAtTheEnd) {
+  sample();
+  // The field holds the current address: Alt-C clears it first.
+  start("{F5}g3{Enter}{Esc}{F5}ab5{Enter}{Esc}{F5}{Alt+C}c40{Enter}{Esc}");
+  open();
+  EXPECT_EQ(columnNames(header()), "GHIJKLMN");
+  EXPECT_EQ(addressLine().substr(0, 3), "G3 ");
+  run(applets::sheet::kRun);
+  EXPECT_EQ(columnNames(header()), "UVWXYZAAAB") << "the last columns fill the window";
+  EXPECT_EQ(addressLine().substr(0, 4), "AB5 ");
+  EXPECT_EQ(attrs(screen(), kTop + 3 + 4, kLeft + 5 + 7 * 8, kLeft + 5 + 8 * 8 - 1), runs({{kCursor, 8}}));
+  run(applets::sheet::kRun);
+  EXPECT_EQ(columnNames(header()), "CDEFGHI");
+  EXPECT_EQ(sheetRow(0).substr(0, 3), "40 ") << "the row was not shown either";
+}
+
+// F9 works the totals out again: E32 typed over comes back (a row outside
+// 6-30 is not recalculated when it is entered).
+TEST_F(Sheet, F9RecalculatesTheTotals) {
+  sample();
+  start("{F5}e32{Enter}0{Enter}{Esc}{F5}e32{Enter}0{Enter}{F9}{Esc}", showkit_test::kEveryCallAFrame);
+  open();
+  EXPECT_EQ(cells_(32, 5), " 0");
+  run(applets::sheet::kRun);
+  EXPECT_EQ(cells_(32, 5), " 14253.55");
+  EXPECT_EQ(addressLine().substr(0, 14), "E32  14253.55 ");
+  bool waited = false;
+  for (const auto& f : rig_->frames()) {
+    const pc::TextView v = menus_test::viewOf(f);
+    if (text(v, kTop, kLeft + kWidth - 5, kLeft + kWidth - 2) == "WAIT" &&
+        attrs(v, kTop, kLeft + kWidth - 5, kLeft + kWidth - 2) == runs({{192, 4}})) {
+      waited = true;
+    }
+  }
+  EXPECT_TRUE(waited) << "WAIT in the mode box, in 192";
+}
+
 TEST_F(Sheet, PagingRightReachesTheLastColumnAndLeftComesBack) {
   sample();
   start("{Tab}{Esc}{Tab}{Esc}{Tab}{Esc}{Tab}{Esc}{Shift+Tab}{Esc}{Home}{Esc}");
   open();
-  const auto names = [&] {
-    std::string h = header();
-    std::string out;
-    for (char c : h) {
-      if (c != ' ') out += c;
-    }
-    return out;
-  };
+  const auto names = [&] { return columnNames(header()); };
   EXPECT_EQ(names(), "FGHIJKLM") << "a column that only partly fits starts the next page";
   EXPECT_EQ(addressLine().substr(0, 3), "F1 ");
   run(applets::sheet::kRun);

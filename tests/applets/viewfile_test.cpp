@@ -127,11 +127,15 @@ TEST_F(Browser, OpensItsWindowWithFrameScrollBarsAndName) {
 
 TEST_F(Browser, TheNameStaysOutOfATopLineLessThanSevenLonger) {
   write("abcdefgh.txt", "x\r\n");
-  start("{Esc}{Esc}");
+  start("{Esc}{Esc}{Esc}");
   openAt(1, 1, "abcdefgh.txt", 20, 3);  // a line of 22: the 12 characters fit
   EXPECT_EQ(text(screen(), 1, 1, 22), "╔═[ ABCDEFGH.TXT ]═══╗");
   openAt(10, 1, "abcdefgh.txt", 16, 3);  // a line of 18: they do not
   EXPECT_EQ(text(screen(), 10, 1, 18), "╔" + menus_test::repeat("═", 16) + "╗");
+  // A line of 19, exactly seven longer: (19 - 12 - 4) \ 2 would put the
+  // name over the corner; it starts after it.
+  openAt(15, 1, "abcdefgh.txt", 17, 3);
+  EXPECT_EQ(text(screen(), 15, 1, 19), "╔[ ABCDEFGH.TXT ]═╗");
 }
 
 TEST_F(Browser, TwoRowsOrFewerHaveNoScrollBar) {
@@ -185,6 +189,21 @@ INSTANTIATE_TEST_SUITE_P(Files, LineEndsTest,
                                            LineEnds{"NoFinalLf", {"\n"}, false},
                                            LineEnds{"NoFinalCrLf", {"\r\n"}, false}),
                          [](const ::testing::TestParamInfo<LineEnds>& p) { return p.param.name; });
+
+TEST_F(Browser, SidewaysAsFarAsTheLongestLineAndNothingAboveTheFirst) {
+  write("side.txt", "abcdef\r\nxy\r\n\tz\r\n");  // the longest line, "\tz", is 9 long
+  start("{Right}{Right}{Right}{Esc}" + menus_test::repeat("{Right}", 12) + "{Esc}" + "{Left}{Left}{Esc}" +
+        menus_test::repeat("{Left}", 9) + "{Up}{PgUp}{Esc}");
+  openAt(1, 1, "side.txt", 4, 3);
+  EXPECT_EQ(shown(1, 1, 4, 3), padded({"def", "", ""}, 4)) << "from the fourth column";
+  again();
+  EXPECT_EQ(shown(1, 1, 4, 3), padded({"", "", ""}, 4)) << "Right stops one column past the longest line";
+  again();
+  EXPECT_EQ(shown(1, 1, 4, 3), padded({"", "", " z"}, 4)) << "two back: from the eighth column";
+  again();
+  EXPECT_EQ(shown(1, 1, 4, 3), padded({"abcd", "xy", "    "}, 4))
+      << "Left stops at the first column; Up and PgUp at the top do nothing";
+}
 
 TEST_F(Browser, PgDnNearTheEndShowsTheLastPageAndBlankLinesCount) {
   std::string bytes;

@@ -219,6 +219,21 @@ TEST_F(BoxAxes, WallsArePaintedBandByBandWithTicksAndWholeWithout) {
   }
 }
 
+TEST_F(BoxAxes, WallsLowerThanTheirStepsHaveNoGridLinesAndNoBands) {
+  // Walls 3 pixels high for 4 steps: the spacing 3 \ 4 is 0, so there is
+  // neither a grid line nor a band to paint (a loop stepping by 0 would
+  // never end); the floor is still painted.
+  b()[ShowTicks] = -1;
+  b()[DrawFrame] = -1;
+  b()[FillPlotArea] = -1;
+  plot(320, 150, 190, 3);
+  DrawAxes3D();
+  EXPECT_EQ(pixel(330, 154), 0) << "inside the right wall";
+  EXPECT_EQ(pixel(310, 150), 0) << "inside the left wall";
+  EXPECT_EQ(pixel(320, 170), 10) << "the floor";
+  EXPECT_EQ(pixel(600, 20), 0) << "and nothing outside the box";
+}
+
 TEST_F(BoxAxes, GridLinesCrossBothWallsAtEachStep) {
   b()[ShowTicks] = -1;
   DrawAxes3D();

@@ -1,8 +1,8 @@
-// The flat bar charts: widths and positions, skipped values, stacked
-// segments, layered order with and without stagger, depth faces, tile
-// repetition, the "Division by zero" of an empty chart, and bars that have
-// no inside to paint. Tiles are one colour each: series (or category) k is
-// painted in colour k.
+// The flat bar charts: widths and positions, the category and series
+// limits, skipped values, stacked segments, layered order with and without
+// stagger, depth faces, tile repetition, the "Division by zero" of an empty
+// chart, and bars that have no inside to paint. Tiles are one colour each:
+// series (or category) k is painted in colour k.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,6 +35,23 @@ TEST_F(Bars, ClusteredBarsStandSideBySideInTheirCategory) {
   EXPECT_EQ(pixel(80, 221), 15) << "the top of a bar of 50: 370 - 150 + 1";
   EXPECT_EQ(pixel(80, 220), 0);
   EXPECT_EQ(pixel(225, 300), 15) << "category 2 starts GroupWidth later";
+}
+
+TEST_F(Bars, CategoryAndSeriesLimitsCutTheCountsTheWidthsAreTakenFrom) {
+  // 3 categories of 3 series cut to 2 of 2: BarWidth (480 \ 3) \ 2 = 80,
+  // GroupWidth 240; category 1's bars from 100 and 180, category 2's from
+  // 340 and 420; the third series (from 260) and category are not drawn.
+  b()[CategoryLimit] = 2;
+  b()[SeriesLimit] = 2;
+  DrawClusteredBarChart(table({{50, 50, 50}, {50, 50, 50}, {50, 50, 50}}), labels(3), labels(3), "");
+  EXPECT_EQ(b()[BarWidth], 80);
+  EXPECT_EQ(b()[GroupWidth], 240);
+  EXPECT_EQ(pixel(140, 300), 1);
+  EXPECT_EQ(pixel(220, 300), 2);
+  EXPECT_EQ(pixel(380, 300), 1);
+  EXPECT_EQ(pixel(460, 300), 2);
+  EXPECT_EQ(coloursIn(261, 222, 339, 369), std::vector<int>{0}) << "no third series in category 1";
+  EXPECT_EQ(coloursIn(580, 222, 639, 369), std::vector<int>{0}) << "no third category (it would start at 580)";
 }
 
 TEST_F(Bars, AValueOfZeroOrBelowLeavesItsSlotEmpty) {
@@ -94,22 +111,28 @@ TEST_F(Bars, LayersAreDrawnTallestFirstEachShorterOneInFront) {
   struct Case {
     const char* name;
     int16_t stagger;
+    float second;  // the value of series 2
     std::vector<Probe> probes;
   } cases[] = {
       // Staggered: layer k from PlotLeft + 240 k / 3: 5 at 60, 3 (series 3)
       // at 140, 1 (series 2) at 220, the last in front.
       {"staggered",
        -1,
+       1,
        {{100, 250, 1}, {250, 300, 3}, {250, 355, 2}, {350, 300, 3}, {430, 355, 2}, {430, 300, 0}, {61, 300, 1}}},
       // Centred: all from 180 to 420.
-      {"centred", 0, {{300, 250, 1}, {300, 300, 3}, {300, 355, 2}, {150, 300, 0}}},
+      {"centred", 0, 1, {{300, 250, 1}, {300, 300, 3}, {300, 355, 2}, {150, 300, 0}}},
+      // A value of 0 (or below) takes the place under the smallest and is
+      // not drawn: the others keep layers 0 and 1, and layer 2 stays empty.
+      {"a zero", -1, 0, {{100, 250, 1}, {250, 355, 3}, {430, 355, 0}, {380, 355, 15}}},
+      {"a negative value", -1, -4, {{100, 250, 1}, {250, 355, 3}, {430, 355, 0}, {380, 355, 15}}},
   };
   for (const auto& c : cases) {
     reboot(pc::AdapterKind::Vga, 8);
     b()[YAxisMax] = 10;
     b()[YAxisStep] = 5;
     b()[StaggerLayers] = c.stagger;
-    DrawLayeredBarChart(table({{5, 1, 3}}), labels(1), labels(3), "");
+    DrawLayeredBarChart(table({{5, c.second, 3}}), labels(1), labels(3), "");
     for (const auto& p : c.probes) EXPECT_EQ(pixel(p.x, p.y), p.colour) << c.name << " at " << p.x << "," << p.y;
   }
 }

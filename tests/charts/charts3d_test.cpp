@@ -1,8 +1,10 @@
-// The three-dimensional bar and line charts: the grid of bars, nearer bars
-// covering farther ones, flat and black bars, ribbons covering their end
-// faces, every series and category drawn, the tile colours of the names.
+// The three-dimensional bar and line charts: their boxes in each mode, the
+// grid of bars, nearer bars covering farther ones, flat and black bars,
+// ribbons covering their end faces, every series and category drawn, the
+// titles and names and the tile colours of the names.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "business_fixture.hpp"
@@ -42,6 +44,40 @@ TEST_F(Charts3D, ThreeMonthsOfSixProductsStandOnAGridOfThirtyPixels) {
   EXPECT_EQ(b()[BarWidth], 30);
   EXPECT_EQ(b()[PlotLeft], 0);
   EXPECT_EQ(b()[PlotBottom], 150) << "the default box stays";
+}
+
+TEST_F(Charts3D, EachModeHasItsBoxesTheRibbonsLeftOfTheBars) {
+  struct Case {
+    pc::AdapterKind adapter;
+    int16_t code;
+    PlotRectangle bars, ribbons;
+  } cases[] = {
+      {pc::AdapterKind::Hercules, 2, {320, 150, 190, 100}, {240, 150, 190, 100}},
+      {pc::AdapterKind::Vga, 5, {320, 150, 190, 100}, {240, 150, 190, 100}},
+      {pc::AdapterKind::Vga, 8, {320, 200, 220, 170}, {240, 200, 220, 170}},
+      {pc::AdapterKind::Vga, 6, {320, 80, 140, 70}, {240, 80, 120, 58}},
+      {pc::AdapterKind::Vga, 9, {175, 90, 95, 70}, {132, 90, 95, 70}},
+  };
+  for (const auto& c : cases) {
+    for (bool ribbons : {false, true}) {
+      reboot(c.adapter, c.code);
+      const auto low = table({{10, 10}, {10, 10}});
+      if (ribbons) {
+        DrawLineChart3D(low, labels(2), labels(2), "");
+      } else {
+        DrawBarChart3D(low, labels(2), labels(2), "");
+      }
+      const PlotRectangle& r = ribbons ? c.ribbons : c.bars;
+      const char* chart = ribbons ? "ribbons" : "bars";
+      EXPECT_EQ(b()[PlotLeft], 0) << chart << ", code " << c.code;
+      EXPECT_EQ(b()[PlotBottom], r.bottom) << chart << ", code " << c.code;
+      EXPECT_EQ(b()[PlotWidth], r.width) << chart << ", code " << c.code;
+      EXPECT_EQ(b()[PlotHeight], r.height) << chart << ", code " << c.code;
+      // The value axis up the back edge, from the box's back corner.
+      EXPECT_NE(pixel(r.left, r.bottom - r.height), 0) << chart << ", code " << c.code;
+      EXPECT_EQ(pixel(r.left, r.bottom - r.height - 1), 0) << chart << ", code " << c.code;
+    }
+  }
 }
 
 TEST_F(Charts3D, NearerBarsCoverTheOnesBehindThem) {
@@ -165,6 +201,73 @@ TEST_F(Charts3D, EverySeriesAndCategoryIsDrawn) {
       return inked();
     };
     EXPECT_NE(draw(40), draw(90)) << c.name;
+  }
+}
+
+// Every character a dot at its reference point (at scales 0.9 and 1.0 a
+// rotated dot is one pixel), so a text shows where it starts.
+class Charts3DLabels : public Charts3D {
+ protected:
+  void SetUp() override {
+    Charts3D::SetUp();
+    b()[ShowLabels] = -1;
+    fillFont(dot(0, 0));
+  }
+  int at(double v) const { return static_cast<int>(std::nearbyint(v)); }
+};
+
+TEST_F(Charts3DLabels, TheBarChartsTitlesAndNamesStandAtTheFloorsEdgesLevelWithTheirRows) {
+  // 3 months of 2 series on the EGA box (320, 150, 190, 100): gw = 190 \ 3
+  // - 1 = 62, a grid of 190 \ 62 + 2 = 5 places, series rows at 0 and 5 \ 2
+  // = 2, categories at 0, 1, 2. Cells of 12: the titles are centred in 190
+  // \ 12 = 15 of them.
+  console::Array<std::string> months = labels(3);
+  months(1) = "MONTHS-OF-THE-YEAR";  // 18 characters, longer than its cells: no blanks
+  DrawBarChart3D(table({{40, 40}, {40, 40}, {40, 40}}), months, labels(2), "");
+  const double sR = b().SinRotation, cR = b().CosRotation, sE = b().SinElevation, cE = b().CosElevation;
+  // The category title from the far end of the left floor edge, 118 above it.
+  EXPECT_EQ(pixel(at(320 - 190 * sR), at(150 + 190 * cR - 100 - 18)), 9) << "category title";
+  // The series title over the back edge after (15 - 5) \ 2 + 1 = 6 blanks of
+  // 12 along -30 degrees.
+  EXPECT_EQ(pixel(320 + 6 * at(12 * std::cos(radians(-30))), 150 - 100 - 20 - 6 * at(12 * std::sin(radians(-30)))), 2)
+      << "series title";
+  // Each series name ends near the front-left edge of the floor, level with
+  // its row of bars (len = 2 cells + 2 = 26), in its tile's colour.
+  for (int s = 1; s <= 2; ++s) {
+    const int row = 2 * (s - 1);
+    const int x = at(320 - (190 + 26) * sR + 62 * row * sE + 2);
+    const int y = at(150 + (190 + 12 + 26) * cR + 62 * row * cE + 2);
+    EXPECT_EQ(pixel(x, y), s) << "series " << s << " at row " << row;
+  }
+  // The category names beyond the front-right edge, one grid place apart.
+  for (int u = 0; u <= 2; ++u) {
+    EXPECT_EQ(pixel(at(320 + 190 * sE - 62 * u * sR), at(150 + (190 + 12) * cE + 62 * u * cR)), 9) << "category " << u;
+  }
+}
+
+TEST_F(Charts3DLabels, TheRibbonsNamesStandRightOfTheBoxLevelWithTheirRibbons) {
+  // 3 months of 2 series at rotation 50 in the line chart's own EGA box
+  // (240, 150, 190, 100): rows gw = 190 \ 2 - 1 = 94 deep, at rows 0 and 1
+  // (the grid's 4 places shared by 2), names a fraction f = (94 - 12) /
+  // 188 into their row; points bw = 94 apart.
+  b()[ViewRotation] = 50;
+  DrawLineChart3D(table({{10, 10}, {10, 10}, {10, 10}}), labels(3), labels(2), "");
+  const double sR = b().SinRotation, cR = b().CosRotation;
+  const double f = (94.0 - 12) / 188;
+  for (int s = 1; s <= 2; ++s) {
+    const double along = (s - 1 + f) * 94;
+    EXPECT_EQ(pixel(at(240 + 190 + 12 - along * sR), at(150 + along * cR)), s) << "series " << s;
+  }
+  // The category title above the box after (15 - 5) \ 2 = 5 blanks; the
+  // series title up the far end of the left floor edge at 40 degrees.
+  EXPECT_EQ(pixel(240 + 5 * 12, 150 - 100 - 2 * 12), 9) << "category title";
+  EXPECT_EQ(pixel(at(240 - 190 * sR - 16) + 5 * at(12 * std::cos(radians(40))),
+                  at(150 + 190 * cR - 100 - 32) - 5 * at(12 * std::sin(radians(40)))),
+            9)
+      << "series title";
+  // The category names run down from below the front edge, one per point.
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_EQ(pixel(at(240 - 190 * sR + (c - 1) * 94), at(150 + 190 * cR + 12)), 9) << "category " << c;
   }
 }
 

@@ -1,5 +1,6 @@
 // The high-low-close chart: ranking a triple in any order, skipped
-// triples, column positions, the two looks and their styles.
+// triples, column positions, further triples of a column and
+// CategoryLimit, the two looks and their styles.
 #include "charts/highlow.hpp"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,22 @@ TEST_F(HighLowClose, OnAMonochromeScreenTheColumnsHaveTheLineChartsDashes) {
       got += pixel(84 + 68 * j, 40 + k) == 1 ? '#' : '.';
     }
     EXPECT_EQ(got, want) << "column " << j + 1;
+  }
+}
+
+TEST_F(HighLowClose, EachFurtherTripleOfAColumnStandsThreeBarsFurtherRightUnlessCategoryLimitStopsIt) {
+  // One column on a plot 120 wide: BarWidth 60. Triple 1 (50, 60, 70) from
+  // 90 to 150, rows 221 to 161; triple 2 (20, 30, 40) at row 3 of the data,
+  // 180 further right: 270 to 330, rows 311 to 251.
+  for (int16_t limit : {0, 1}) {
+    reboot(pc::AdapterKind::Vga, 8);
+    b()[CategoryLimit] = limit;
+    plot(60, 370, 120, 300);
+    DrawHighLowCloseChart(table({{50}, {60}, {70}, {20}, {30}, {40}}), labels(3), labels(1), "");
+    EXPECT_EQ(pixel(120, 200), 1) << "triple 1, CategoryLimit " << limit;
+    EXPECT_EQ(pixel(270, 300), limit == 0 ? 15 : 0) << "triple 2's left edge, CategoryLimit " << limit;
+    EXPECT_EQ(pixel(300, 300), limit == 0 ? 1 : 0) << "triple 2, CategoryLimit " << limit;
+    EXPECT_EQ(pixel(300, 250), 0) << "above triple 2, CategoryLimit " << limit;
   }
 }
 

@@ -65,6 +65,39 @@ TEST_F(Lines, PointsOnTheEdgesStartJustRightOfTheValueAxis) {
   EXPECT_EQ(pixel(542, 131), 0);
 }
 
+TEST_F(Lines, InTheMiddleOfAnOddColumnTheLineRoundsAndTheAreaTruncates) {
+  // 3 categories on a plot 159 wide: GroupWidth 53. The middle point of the
+  // line is at round(60 + 53 + 26.5) = 140; the area's at 60 + 53 + 53 \ 2
+  // = 139. 20, 80, 20: the peak on row 131 is that one pixel.
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    int peak;
+  } cases[] = {
+      {"line",
+       [] {
+         DrawLineChart(table({{20}, {80}, {20}}), labels(3), labels(1), "");
+       },
+       140},
+      {"area",
+       [] {
+         DrawAreaChart(table({{20}, {80}, {20}}), labels(3), labels(1), "");
+       },
+       139},
+  };
+  for (const auto& c : cases) {
+    reboot(pc::AdapterKind::Vga, 8);
+    plot(60, 370, 159, 300);
+    c.draw();
+    EXPECT_EQ(b()[GroupWidth], 53) << c.name;
+    std::vector<int> lit;
+    for (int x = 120; x <= 160; ++x) {
+      if (pixel(x, 131) != 0) lit.push_back(x);
+    }
+    EXPECT_EQ(lit, std::vector<int>{c.peak}) << c.name;
+  }
+}
+
 TEST_F(Lines, ASkippedPointIsBridgedButASeriesNeverStartsFromTheLastOne) {
   // Points at 140, 300, 460. Series 1 skips its middle point: the line
   // joins the two others. Series 2 skips its first: its line starts at its
@@ -104,6 +137,22 @@ TEST_F(Areas, AZeroSplitsTheSeriesAndOnlyThePartWithTheStartIsPainted) {
   EXPECT_EQ(pixel(481, 300), 0) << "the part after the zero stays black";
   EXPECT_EQ(pixel(481, 221), 15) << "though it is drawn";
   EXPECT_EQ(pixel(421, 300), 0) << "its inner edge erased";
+}
+
+TEST_F(Areas, AStripAfterAGapLeavesTheCategoryAxisAndItsTickWhole) {
+  // The strip after a skipped (or nearly zero) point starts at or below the
+  // axis: there is no edge between it and a strip before it to erase, and
+  // the axis at 301 and its tick down to 375 stay.
+  for (float gap : {0.0F, -20.0F, 0.5F}) {
+    reboot(pc::AdapterKind::Vga, 8);
+    b()[PointsOnEdges] = -1;
+    b()[ShowLabels] = -1;
+    b()[ShowTicks] = -1;
+    DrawAreaChart(table({{50}, {50}, {gap}, {50}, {50}}), labels(5), labels(1), "");
+    for (int y = 370; y <= 375; ++y) EXPECT_EQ(pixel(301, y), 15) << "gap " << gap << " at row " << y;
+    EXPECT_EQ(pixel(300, 370), 15) << "gap " << gap;
+    EXPECT_EQ(pixel(302, 370), 15) << "gap " << gap;
+  }
 }
 
 TEST_F(Areas, WithFillAreasEveryStripIsPaintedAndKeepsItsEdges) {

@@ -1,6 +1,7 @@
-// The pie chart on VGA (radius 210, centre (300, 240), pulled out by 24):
-// flat or tilted, pulled-out slices, narrow slices, labels, the rim, and
-// the traced hidden edge of a pulled-out slice.
+// The pie chart: the geometry of each mode, then on VGA (radius 210, centre
+// (300, 240), pulled out by 24) flat or tilted, pulled-out slices, narrow
+// slices, labels of flat and tilted pies, the rim, and the traced hidden
+// edge of a pulled-out slice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,6 +35,35 @@ TEST_F(Pie, FromFortyOneDegreesThePieIsTiltedWithARim) {
     EXPECT_EQ(pixel(300, 240 + 205), c.below) << c.rotation;
     EXPECT_EQ(pixel(300, 240 + 158 + 21), c.rim) << c.rotation;
     EXPECT_EQ(pixel(300, 240 + 158 + 45), c.underRim) << c.rotation;
+  }
+}
+
+TEST_F(Pie, EachModeHasItsRadiusCentreAndLabelCells) {
+  struct Case {
+    pc::AdapterKind adapter;
+    int16_t code;
+    int x, y, radius;
+    double aspect;  // the screen's standard circle
+    int16_t cells;
+  } cases[] = {
+      {pc::AdapterKind::Hercules, 2, 300, 180, 164, 0.644, 10}, {pc::AdapterKind::Vga, 5, 300, 180, 164, 0.729, 10},
+      {pc::AdapterKind::Vga, 8, 300, 240, 210, 1.0, 10},        {pc::AdapterKind::Vga, 6, 300, 100, 120, 0.417, 8},
+      {pc::AdapterKind::Vga, 9, 140, 100, 80, 0.833, 8},
+  };
+  for (const auto& c : cases) {
+    reboot(c.adapter, c.code);
+    b()[ViewRotation] = 0;
+    DrawPieChart(series({1}), labels(1), "");
+    // One slice, the whole disc, painted; nothing beyond its rim.
+    const int up = static_cast<int>(std::lround(c.radius * c.aspect));
+    EXPECT_NE(pixel(c.x + c.radius - 3, c.y + 3), 0) << "code " << c.code;
+    EXPECT_EQ(pixel(c.x + c.radius + 2, c.y + 3), 0) << "code " << c.code;
+    EXPECT_NE(pixel(c.x - c.radius + 3, c.y - 3), 0) << "code " << c.code;
+    EXPECT_EQ(pixel(c.x - c.radius - 2, c.y - 3), 0) << "code " << c.code;
+    EXPECT_NE(pixel(c.x, c.y - up + 2), 0) << "code " << c.code;
+    EXPECT_EQ(pixel(c.x, c.y - up - 2), 0) << "code " << c.code;
+    EXPECT_EQ(b()[CharSize], 10) << "code " << c.code;
+    EXPECT_EQ(b()[CharPixels], c.cells) << "code " << c.code;
   }
 }
 
@@ -103,6 +133,29 @@ TEST_F(Pie, LabelsStandBesideTheRimInTheSlicesColours) {
     }
     EXPECT_EQ(b()[CharSize], 10);
     EXPECT_EQ(b()[CharPixels], 10);
+  }
+}
+
+TEST_F(Pie, OnATiltedPieLabelsMoveOutByTheRimsDepth) {
+  fillFont(dot(0, 0));
+  console::Array<std::string> names(console::Bounds{0, 5});
+  for (int32_t i = 2; i <= 5; ++i) names(i) = "AB";
+  b()[ViewRotation] = 60;  // aspect cos 60 = 0.4996, rim 42
+  b()[ShowLabels] = -1;
+  DrawPieChart(series({1, 1, 1, 1}), names, "");
+  // Middles at 45, 135, 225 and 315 degrees, the rim 148.5 across and 74.2
+  // up or down. Back half: right labels 8 past the rim and 42 cos 45 = 29.7
+  // further out, left ones their width (20) short of it and 29.7 out;
+  // both 29.7 higher. Front half: right labels 8 + 42 out, left ones their
+  // width short; both 42 lower, under the rim.
+  struct Spot {
+    int x, y, colour;
+  };
+  const Spot spots[] = {{486, 136, 1}, {162, 136, 2}, {132, 356, 3}, {498, 356, 4}};
+  for (const auto& s : spots) {
+    EXPECT_EQ(pixel(s.x, s.y), s.colour) << s.x << "," << s.y;
+    EXPECT_EQ(pixel(s.x + 10, s.y), s.colour) << s.x + 10 << "," << s.y;
+    EXPECT_EQ(pixel(s.x - 1, s.y) + pixel(s.x, s.y - 1) + pixel(s.x, s.y + 1), 0) << "only the dot at " << s.x;
   }
 }
 

@@ -3,6 +3,7 @@
 // the points that have no place on a logarithmic axis.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "charts/2dlinsci.hpp"
 #include "charts/axissci.hpp"
+#include "charts/line2.hpp"
 #include "charts_test_support.hpp"
 
 namespace {
@@ -282,6 +284,23 @@ TEST_F(Ticks, LinearYLabelsAlternateWhenTheDivisionsAreCloserThanALabel) {
   }
 }
 
+TEST_F(Ticks, LinearLabelsInExponentFormKeepTheirExponent) {
+  // Largest y 2.4E+07: top 2.4E+07 in 12 divisions of 2000000, a tick every
+  // 15 pixels, each labelled. From 1E+07 on the number text is in exponent
+  // form; cut at its point, 1.2E+07 would read " 1". Such a label is shown
+  // whole.
+  const AxisScale s = automaticScale(2.4e7F, SciAxis::Y);
+  ASSERT_FLOAT_EQ(s.divisions, 12);
+  drawLinearTicks(SciAxis::Y, s);
+  std::vector<std::pair<std::string, int>> labels;
+  for (int tick = 0; tick <= 4; ++tick) labels.emplace_back(" " + std::to_string(2000000 * tick), 15 * tick);
+  const char* exponents[] = {" 1E+07",   " 1.2E+07", " 1.4E+07", " 1.6E+07",
+                             " 1.8E+07", " 2E+07",   " 2.2E+07", " 2.4E+07"};
+  for (int tick = 5; tick <= 12; ++tick) labels.emplace_back(exponents[tick - 5], 15 * tick);
+  labels.front().first = " 0";
+  EXPECT_EQ(leftOfTicks(), yLabels(labels)) << differences(yLabels(labels), leftOfTicks());
+}
+
 TEST_F(Ticks, LinearXLabelsStandUnderEveryTick) {
   // Largest x 20: top 21, 2.1 divisions, ticks every round(480 / 2.1) =
   // 229 pixels: 0, 10 and 20 (at 458, before the axis's end at 21).
@@ -388,6 +407,35 @@ TEST_F(Chart, LegendEntriesFillTwoColumnsBelowThePlot) {
   }
 }
 
+TEST_F(Chart, OnAMonochromeScreenSeriesOneTakesTheSecondDash) {
+  // Hercules (plot 70, 250, 480 x 180), two level lines from x = 3 to 9:
+  // series 1 at y 3 (row 160), series 2 at y 6 (row 70), both in colour 1.
+  // Unlike the line chart's, the scientific chart's series k takes mask
+  // (k MOD 6) + 1: 0xAAAB for series 1, 0x3333 for series 2, in the plot
+  // and in the legend alike. A line reads its mask from bit 15 at its first
+  // pixel; a plot line starts at its first point (set anyway), a legend
+  // sample at the entry's x and runs 15 pixels left.
+  boot(pc::AdapterKind::Hercules, video::kHercules);
+  SetCharSize(12);
+  b()[DrawFrame] = 0;
+  b()[ShowTitle] = 0;
+  draw(pointsOf({{{3, 3}, {9, 3}}, {{3, 6}, {9, 6}}}), 0, 1, 0);
+  const auto dashes = [](int x, int y, int direction) {
+    std::string got;
+    for (int k = 0; k < 16; ++k) got += pixel(x + direction * k, y) == 1 ? '#' : '.';
+    return got;
+  };
+  const auto bits = [](uint16_t mask, bool firstSet) {
+    std::string want;
+    for (int k = 0; k < 16; ++k) want += (firstSet && k == 0) || ((mask >> (15 - k)) & 1) != 0 ? '#' : '.';
+    return want;
+  };
+  EXPECT_EQ(dashes(230, 160, 1), bits(0xAAAB, true)) << "series 1";
+  EXPECT_EQ(dashes(230, 70, 1), bits(0x3333, true)) << "series 2";
+  EXPECT_EQ(dashes(70, 290, -1), bits(0xAAAB, false)) << "legend entry of series 1";
+  EXPECT_EQ(dashes(310, 290, -1), bits(0x3333, false)) << "legend entry of series 2";
+}
+
 TEST_F(Chart, OneSeriesHasNoLegend) {
   draw(pointsOf({{{3, 3}, {9, 9}}}), 0, 1, 0);
   for (int x = 40; x < 640; ++x) EXPECT_EQ(pixel(x, 250 + 36 + 4), 0) << x;
@@ -447,6 +495,35 @@ TEST_F(Chart, ALogarithmicAxisWithNothingAboveZeroIsTheLinearAxisOfZero) {
   }
 }
 
+TEST_F(Chart, ValuesBelowAHundredthSpanTheirAxesWithTheSingleLabelZero) {
+  // Largest x .005 and y .004: tops just above them, far less than one
+  // division, so each axis has its tick and label at the origin only (a
+  // pixel step of 480 / .005 would not fit 16 bits).
+  fillCodeFont();
+  const Array<float> p = pointsOf({{{0.002F, 0.001F}, {0.005F, 0.004F}}});
+  ASSERT_EQ(runtimeError([&] { draw(p, 0, 0, 1); }), "");
+  const float xTop = automaticScale(0.005F, SciAxis::X).top;
+  const float yTop = automaticScale(0.004F, SciAxis::Y).top;
+  ASSERT_LT(xTop, 0.006F);
+  ASSERT_LT(yTop, 0.005F);
+  const auto place = [&](float x, float y) {
+    return std::pair<int, int>{70 + static_cast<int>(std::lround(480 * x / xTop)),
+                               250 - static_cast<int>(std::lround(180 * y / yTop))};
+  };
+  for (const auto& [x, y] : {place(0.002F, 0.001F), place(0.005F, 0.004F)}) EXPECT_EQ(pixel(x, y), 1) << x << "," << y;
+  // The labels: " 0" left of the origin and "0" under it, nothing else
+  // outside the plot but the two ticks at the origin.
+  Picture outside;
+  for (const auto& [at, c] : inked()) {
+    if (at.first < 70 || at.second > 250) outside[at] = c;
+  }
+  Picture want;
+  addCodeText(want, 70 - 18 - 20, 244, " 0", 15, 12);
+  addCodeText(want, 70 - 6 - 2, 255, "0", 15, 0, 12);
+  for (int d = 1; d <= 15; ++d) want[{70 - d, 250}] = want[{70, 250 + d}] = 15;
+  EXPECT_EQ(outside, want) << differences(want, outside);
+}
+
 TEST_F(Chart, TheGridRunsAcrossAtEveryTick) {
   b()[GridColour] = 7;
   draw(pointsOf({{{20, 19}}}), 0, 0, 0);
@@ -484,18 +561,29 @@ TEST_F(Chart, SetsThePlotRectangleByModeAndPutsCharSizeBack) {
   }
 }
 
-TEST(SeriesStyles, FollowTheScreen) {
+TEST(SeriesStyles, TheLineChartsTableFollowsTheScreen) {
+  // The scientific chart draws with the line chart's table: all solid in
+  // 16 colours (256 on code 9) on the colour screens from the EGA up, six
+  // dashes in one colour on the two-colour screens, the four-colour set
+  // otherwise (the CGA's own code 4 and the monochrome VGA's 7).
   struct Case {
     int16_t code;
-    uint16_t second;
+    std::array<uint16_t, 6> masks;
     int16_t colours;
-  } cases[] = {{5, 0xFFFF, 16}, {8, 0xFFFF, 16}, {9, 0xFFFF, 256}, {2, 0xAAAB, 1}, {6, 0xAAAB, 1}, {4, 0x5555, 4}};
+  };
+  constexpr std::array<uint16_t, 6> kSolid{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  constexpr std::array<uint16_t, 6> kDashes{0xFFFF, 0xAAAB, 0x3333, 0x5555, 0xF7F7, 0x028B};
+  constexpr std::array<uint16_t, 6> kFour{0xFFFF, 0x5555, 0x3333, 0x5555, 0xF7F7, 0xFFFF};
+  const Case cases[] = {{5, kSolid, 16}, {8, kSolid, 16}, {9, kSolid, 256}, {2, kDashes, 1},
+                        {6, kDashes, 1}, {4, kFour, 4},   {7, kFour, 4},    {1, kFour, 4}};
+  Rig rig(configFor(pc::AdapterKind::Vga));
   for (const auto& c : cases) {
-    const SeriesStyles s = seriesStylesFor(c.code);
-    EXPECT_EQ(s.mask(2), c.second) << c.code;
-    EXPECT_EQ(s.colourCount, c.colours) << c.code;
+    block()[VideoMode] = c.code;
+    const LineStyles s = LineStyleTable();
+    ASSERT_EQ(s.masks.ubound(), 6) << c.code;
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(static_cast<uint16_t>(s.masks(n)), c.masks[n - 1]) << c.code << ", " << n;
+    EXPECT_EQ(s.colours, c.colours) << c.code;
   }
-  EXPECT_EQ(seriesStylesFor(6).mask(6), 0x028B);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // what lies behind, and the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -80,7 +81,23 @@ TEST_F(Surface, ThePatchCornersLieWhereTheProjectionPutsThem) {
       EXPECT_EQ(pixel(x, y), 15) << "corner " << i << "," << j << " at " << x << "," << y;
     }
   }
-  EXPECT_EQ(at(1, 3, 0, 94, 62).second - at(1, 3, 100, 94, 62).second, 100);
+  // Drawn flat and drawn lifted, the corner (1, 3), the rightmost point of
+  // the floor, stands exactly 100 rows higher in its column.
+  const auto rightmostTop = [] {
+    const Picture p = inked();
+    int right = -1, top = 1 << 20;
+    for (const auto& [xy, c] : p) right = std::max(right, xy.first);
+    for (const auto& [xy, c] : p) {
+      if (xy.first == right) top = std::min(top, xy.second);
+    }
+    return std::pair<int, int>{right, top};
+  };
+  const auto lifted = rightmostTop();
+  gfx().cls();
+  DrawSurfacePlot(grid(2, 3), "", colours(2, 4), 0);
+  const auto flat = rightmostTop();
+  EXPECT_EQ(lifted.first, flat.first);
+  EXPECT_EQ(flat.second - lifted.second, 100);
 }
 
 TEST_F(Surface, EachPatchTakesItsColourRowByRow) {
@@ -133,6 +150,30 @@ TEST_F(Surface, ColumnsStandOnTheirCellsInTheirColours) {
       EXPECT_EQ(middle(a, bb, c, d), 1 + (i - 1) * 2 + j) << "top of column " << i << "," << j;
     }
   }
+}
+
+TEST_F(Surface, AColumnsCornersAreRoundedFromDoublePrecision) {
+  // The view factors are doubles, and so are the products a column's
+  // corners are made of. On the EGA with the hill's cells (gw = bw = 4,
+  // 190 over 40), column (34, 28) has its front corner at y = 150 + 136 cR + 112
+  // cE, just below 229.5: 229 in double precision, where single precision
+  // would round to 230. Its front face reaches dy = round(4 cR) below it.
+  DrawSurfacePlot(grid(2, 2), "", colours(4), -1);
+  b()[GroupWidth] = 4;
+  b()[BarWidth] = 4;
+  gfx().cls();
+  DrawSurfaceColumn(34, 28, 50, 3);
+  const double cR = b().CosRotation, sR = b().SinRotation, sE = b().SinElevation, cE = b().CosElevation;
+  const double yA = 150 + 4 * 34 * cR + 4 * 28 * cE;
+  ASSERT_LT(yA, 229.5);
+  ASSERT_GT(yA, 229.4);
+  const int xA = static_cast<int>(std::lround(320 - 4 * 35 * sR + 4 * 28 * sE));
+  const int dy = static_cast<int>(std::lround(4 * cR));
+  int lowest = -1;
+  for (const auto& [xy, c] : inked()) {
+    if (xy.first == xA) lowest = std::max(lowest, xy.second);
+  }
+  EXPECT_EQ(lowest, 229 + dy);
 }
 
 // What one cell draws by itself on a cleared screen, once a plot has set

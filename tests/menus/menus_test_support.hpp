@@ -22,7 +22,7 @@
 #include "platform/console/array.hpp"
 #include "platform/console/runtime.hpp"
 #include "platform/frontends/headless/headless_host.hpp"
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 #include "platform/frontends/terminal/frame_encoder.hpp"
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/exit.hpp"
@@ -31,13 +31,13 @@
 
 namespace menus_test {
 
-inline std::vector<headless::ScriptEvent> parseScript(std::string_view text) {
-  auto parsed = headless::parseKeyScript(text, false);
-  if (const auto* error = std::get_if<headless::ScriptError>(&parsed)) {
+inline std::vector<script::ScriptEvent> parseScript(std::string_view text) {
+  auto parsed = script::parseKeyScript(text, false);
+  if (const auto* error = std::get_if<script::ScriptError>(&parsed)) {
     ADD_FAILURE() << "bad key script " << text << ": " << error->text();
     return {};
   }
-  return std::get<std::vector<headless::ScriptEvent>>(std::move(parsed));
+  return std::get<std::vector<script::ScriptEvent>>(std::move(parsed));
 }
 
 // A host that runs one step at each keyboard poll (when there is one left)

@@ -352,25 +352,6 @@ TEST_F(Showkit, EscapeInTheTwoLineMenuPicksChoiceZero) {
   expectMainMenu(dump("back"), 49, 48, 31, 3, "after the two-line menu");
 }
 
-TEST_F(Showkit, TheDemonstrationsNotBuiltYetSaySoAndReturnToTheMenu) {
-  const struct {
-    int downs;
-    std::string name;
-  } cases[] = {{3, "Editor"}};
-  for (const auto& c : cases) {
-    std::string keys = " ";
-    for (int i = 0; i < c.downs; ++i) keys += "{Down}";
-    const Outcome r = run(kData + " --no-mouse", keys + "{Enter}{dump message}x{dump back}{end}");
-    ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
-    const Dump m = dump("message");
-    std::string text;
-    for (int row = 1; row <= kRows; ++row) text += m.line(row);
-    EXPECT_NE(text.find("The " + c.name + " demonstration is not built yet."), std::string::npos) << c.name;
-    EXPECT_NE(text.find("Press any key to continue."), std::string::npos) << c.name;
-    expectMainMenu(dump("back"), 49, 48, 31, c.downs + 1, c.name);
-  }
-}
-
 // The screens of two dumps at the main menu are the same, cell for cell,
 // but for the menu's items (rows 8-16, columns 27-54), whose colours
 // depend on where its bar has been.
@@ -482,6 +463,74 @@ TEST_F(Showkit, TheCalculatorPrintsItsTapeAndTheSheetRunsOutOfStringSpace) {
   // entry fits.
   EXPECT_EQ(dump("full").text(11, 2, 42), "Out of memory!  Press any key to continue.");
   EXPECT_EQ(dump("final").find("Out of memory!"), std::make_pair(0, 0));
+}
+
+// The editor demonstration: its window with the frame's corner at row 2,
+// column 1 (text rows 3-16, columns 2-66), the instructions wrapped at the
+// margin, black on green in a bright frame. Escape leaves it on the screen
+// under the main menu; Escape at the menu takes it off again.
+// The first cell where two dumps differ, in characters or attributes.
+std::string firstDifference(const Dump& a, const Dump& b) {
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      if (a.charAt(r, c) != b.charAt(r, c) || a.attrAt(r, c) != b.attrAt(r, c)) {
+        return "row " + std::to_string(r) + ", column " + std::to_string(c);
+      }
+    }
+  }
+  return "";
+}
+
+TEST_F(Showkit, TheEditorWindowStaysAfterEscapeAndEscapeAtTheMenuTakesItOff) {
+  const Outcome r = run(kData + " --no-mouse",
+                        " {Down}{Down}{Down}{Esc}{dump menu}{Enter}{dump opened}Hi{Ins}!{dump typed}{Esc}{dump left}"
+                        "{Esc}{dump popped}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Dump opened = dump("opened");
+  EXPECT_EQ(opened.header, "SCREEN 80x25 mode=3 page=0 cursor=3,2 visible=1 adapter=vga");
+  EXPECT_EQ(opened.charAt(2, 1), 0x12) << "the top-left resize corner";
+  EXPECT_EQ(opened.charAt(2, 67), 0xBF);
+  EXPECT_EQ(opened.charAt(17, 1), 0xC0);
+  EXPECT_EQ(opened.charAt(17, 67), 0x12);
+  EXPECT_EQ(opened.text(17, 2, 8), "   1:  1");
+  EXPECT_EQ(opened.charAt(2, 2), 0x10) << "the left margin";
+  EXPECT_EQ(opened.charAt(2, 61), 0x11) << "the right margin at text column 60";
+  EXPECT_EQ(opened.text(3, 2, 65), "                       Edmora Instructions" + std::string(23, ' '));
+  // The first paragraph, wrapped at 60: its lines kept their blanks, so
+  // the words joined with one between them.
+  EXPECT_EQ(opened.text(5, 2, 65), "    The Edmora editing window may be positioned anywhere on      ");
+  EXPECT_EQ(opened.text(6, 2, 65), "the screen, and sized to nearly any number of rows and           ");
+  for (int c = 2; c <= 66; ++c) ASSERT_EQ(opened.attrAt(3, c), 0x20) << "column " << c;
+  EXPECT_EQ(opened.attrAt(2, 1), 0x28) << "the frame in the bright version of the text colour";
+  EXPECT_EQ(opened.attrAt(2, 2), 0x70) << "the ruler";
+
+  const Dump typed = dump("typed");
+  EXPECT_EQ(typed.text(3, 2, 25), "Hi!" + std::string(21, ' ') + "E") << "two overwritten, then one inserted";
+  EXPECT_EQ(typed.text(17, 2, 8), "   1:  4");
+
+  // Back at the main menu, the window is still there around it.
+  const Dump left = dump("left");
+  expectMainMenu(left, 49, 48, 31, 4, "with the editor's window left");
+  EXPECT_EQ(left.text(17, 1, 8), typed.text(17, 1, 8)) << "the window's bottom row beside the menu";
+  EXPECT_EQ(left.text(16, 2, 20), typed.text(16, 2, 20));
+
+  // Escape at the menu: the screen the editor opened over (the start-up
+  // screen) comes back cell for cell, with the menu and its help box drawn
+  // over it again as they were before the editor was chosen (freshly
+  // drawn there too, by an Escape with no window to take off).
+  const Dump popped = dump("popped");
+  EXPECT_EQ(firstDifference(popped, dump("menu")), "");
+  const Image start = readImage(kSourceData / "ZSDemo.Scr");
+  expectStartScreenAround(popped, start, "after the pop");
+}
+
+TEST_F(Showkit, TheEditorRunTwiceIsTakenOffByOneEscape) {
+  const Outcome r = run(kData + " --no-mouse",
+                        " {Down}{Down}{Down}{Esc}{dump menu}{Enter}one{Esc}{Enter}two{Esc}{Esc}{dump popped}{Esc}"
+                        "{dump again}{end}");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(firstDifference(dump("popped"), dump("menu")), "");
+  EXPECT_EQ(firstDifference(dump("again"), dump("menu")), "") << "both entries went with the first Escape";
 }
 
 // Exit closes the curtain over the DOS screen the program found, with the

@@ -17,7 +17,7 @@
 
 #include "platform/console/runtime.hpp"
 #include "platform/frontends/headless/headless_host.hpp"
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 #include "platform/pc/machine.hpp"
 
 namespace showkit_test {
@@ -46,11 +46,11 @@ inline headless::HeadlessOptions optionsFor(const std::string& script) {
   headless::HeadlessOptions o;
   o.keepFrames = true;
   if (!script.empty()) {
-    auto parsed = headless::parseKeyScript(script, false);
-    if (auto* events = std::get_if<std::vector<headless::ScriptEvent>>(&parsed))
+    auto parsed = script::parseKeyScript(script, false);
+    if (auto* events = std::get_if<std::vector<script::ScriptEvent>>(&parsed))
       o.script = std::move(*events);
     else
-      ADD_FAILURE() << "bad key script: " << std::get<headless::ScriptError>(parsed).text();
+      ADD_FAILURE() << "bad key script: " << std::get<script::ScriptError>(parsed).text();
   }
   return o;
 }

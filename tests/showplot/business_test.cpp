@@ -1,6 +1,7 @@
 // The business part of the chart sequence in the test's own process: its
-// sample data, the options each screen leaves for the next, the plot
-// rectangles of the shared screens, and the prompt after every screen.
+// sample data, the options each screen leaves for the next and those a
+// shared screen changes between its charts, the plot rectangles of the
+// shared screens, and the prompt after every screen.
 #include "showplot/business.hpp"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,58 @@ TEST_F(Business, EachScreenLeavesItsOptionsToTheNext) {
     EXPECT_EQ(b[PlotLeft], 0) << "every chart gives its rectangle back, screen " << i;
   }
   EXPECT_EQ(block()[CharSize], 10) << "the pies leave their character size";
+}
+
+// The options a shared screen changes between its charts, seen in the
+// charts on VGA with the demonstration's tiles (fill 1 shows colour 9, fill
+// 4 colour 6, fill 6 colour 13). Quarters: upper left (40, 220, 270, 200),
+// lower left (40, 460, ...), lower right (360, 460, ...).
+TEST_F(Business, EachChartOfASharedScreenHasItsOwnOptions) {
+  struct Probe {
+    const char* what;
+    int x, y, colour;
+  };
+  struct Case {
+    BusinessScreen screen;
+    std::vector<Probe> probes;
+  } cases[] = {
+      // BarWidth 22: January's bar from 51 to 73 (flat), then with depth a
+      // front face to 66 and the depth to 73; the clustered bars (BarWidth
+      // 12) with depth: front 46 to 54, side face to 58.
+      {BusinessScreen::Bars,
+       {{"flat bar, upper left", 66, 215, 9},
+        {"its right edge", 73, 215, 15},
+        {"bar with depth, lower right: front edge", 386, 450, 15},
+        {"its side face", 389, 450, 9},
+        {"clustered with depth: front edge", 54, 440, 15},
+        {"its side face", 56, 440, 9}}},
+      // Centred layers (BarWidth 67) all from 52, product C (10) in front;
+      // staggered layers from 360, 364, 368, 372, 375, 379.
+      {BusinessScreen::LayeredBars,
+       {{"centred: every layer's left edge", 52, 215, 15},
+        {"centred: product C in front", 53, 215, 13},
+        {"staggered: layer 1's left edge", 364, 455, 15},
+        {"staggered: layer 1, product A", 366, 455, 6},
+        {"staggered: product C's left edge", 379, 455, 15}}},
+      // Boxes upper left: product X from row 81 (70) up to row 25 (98);
+      // lines lower right, on an unpainted plot: at 382 in colour 1.
+      {BusinessScreen::HighLowClose,
+       {{"boxed look", 60, 50, 9},
+        {"line look", 382, 300, 1},
+        {"line look: beside the line", 384, 300, 0},
+        {"the lower plot unpainted", 450, 300, 0}}},
+  };
+  auto rig = start(pc::AdapterKind::Vga);
+  showplot::BusinessData d = showplot::ReadBusinessData();
+  for (int i = 1; i <= showplot::kBusinessScreenCount; ++i) {
+    const auto screen = static_cast<BusinessScreen>(i);
+    console::rt().graphics().cls();
+    ASSERT_EQ(runtimeError([&] { showplot::DrawBusinessScreen(screen, d); }), "");
+    for (const auto& c : cases) {
+      if (c.screen != screen) continue;
+      for (const auto& p : c.probes) EXPECT_EQ(pixel(p.x, p.y), p.colour) << "screen " << i << ": " << p.what;
+    }
+  }
 }
 
 TEST_F(Business, EveryScreenIsFollowedByTheBlinkingPrompt) {

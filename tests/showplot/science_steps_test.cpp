@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,19 @@ TEST_F(Screens, TheFittedCurvesAreDrawnOverTheRawData) {
   // title of the first chart still at the top: the screen was not cleared.
   EXPECT_GT(count(region(fit, 71, 80, 550, 400), 3), 400);
   EXPECT_GT(count(region(fit, 71, 80, 550, 400), 4), 400);
+  // Each curve through its fit's values at the readings' depths: the
+  // third-order fit in colour 3, the sixth-order one in colour 4 (the
+  // values of the least-squares polynomials worked out exactly from the
+  // normal equations, outside this program).
+  struct Vertex {
+    int depth;
+    double cubic, sixth;
+  } vertices[] = {{0, -1.8268, 0.3829}, {3, 4.0404, 2.4953}, {8, 8.7677, 9.8679}, {15, 12.8001, 11.8034}};
+  for (const auto& v : vertices) {
+    const int x = 70 + 24 * v.depth;
+    EXPECT_EQ(fit.at({x, static_cast<int>(std::lround(360 - 14 * v.cubic))}), 3) << "depth " << v.depth;
+    EXPECT_EQ(fit.at({x, static_cast<int>(std::lround(360 - 14 * v.sixth))}), 4) << "depth " << v.depth;
+  }
   EXPECT_GT(count(region(fit, 140, 0, 639, 60), 9), 1000) << "the title";
   // The green axis titles of the first chart are there too.
   EXPECT_GT(count(region(fit, 70, 50, 550, 70), 2), 100) << "Depth (Meters)";
@@ -124,6 +138,20 @@ TEST_F(Screens, OnTheCgaTheFitMessagesAreTextOnTheBottomRow) {
   EXPECT_TRUE(inked().empty());
   EXPECT_EQ(showplot::depthTitle(video::kCgaHigh), "") << "and the depth axis has no title";
   EXPECT_EQ(showplot::depthTitle(video::kEgaColour), "Depth (Meters)");
+}
+
+TEST_F(Screens, OnTheCgaTheFitScreenKeepsItsBottomRowForThePrompt) {
+  // The whole screen on the CGA: when the prompt comes, "Drawing fitted
+  // data" has been blanked out of row 25 (y 192..199) and nothing but the
+  // prompt, from column 60 (x 472) on, stands there; the chart has not
+  // moved up a row (its x axis is still at y 135).
+  start(pc::AdapterKind::Cga, video::kCgaHigh);
+  answer({kSpace, kSpace});
+  ASSERT_EQ(runtimeError([] { showplot::ShowCurveFitting(); }), "");
+  ASSERT_EQ(screens_.size(), 2u);
+  EXPECT_TRUE(region(screens_[0], 0, 192, 471, 199).empty());
+  EXPECT_FALSE(region(screens_[0], 472, 192, 639, 199).empty()) << "the prompt";
+  EXPECT_EQ(count(region(screens_[0], 51, 135, 529, 135), 1), 479) << "the x axis";
 }
 
 TEST_F(Screens, ElsewhereTheFitMessagesAreBoxes) {
@@ -222,6 +250,30 @@ TEST(Sheets, TheTwisterIsPlainBelowTheEga) {
   EXPECT_EQ(coloured.heights(7, 16), 18);
   EXPECT_EQ(coloured.heights(8, 8), (35 - (15 + 16)) * 3);
   EXPECT_EQ(coloured.heights(13, 16), 105);
+}
+
+TEST(Sheets, OneSheetAndTheSineWave) {
+  Rig rig(configFor(pc::AdapterKind::Vga));
+  // 0.8 (-20 - |b - 8|^2 + |a - 7|^3) at row a, column b; the patches
+  // alternate colour 2 (odd) and 15 (even).
+  const showplot::Surface sheet = showplot::oneSheet();
+  ASSERT_EQ(sheet.heights.ubound(1), 13);
+  ASSERT_EQ(sheet.heights.ubound(2), 16);
+  EXPECT_NEAR(sheet.heights(1, 13), 136.8, 1e-4);
+  EXPECT_NEAR(sheet.heights(13, 1), 117.6, 1e-4);
+  EXPECT_NEAR(sheet.heights(7, 8), -16, 1e-4);
+  ASSERT_EQ(sheet.cellColours.ubound(), 208);
+  for (auto [k, colour] : {std::pair{1, 2}, {2, 15}, {207, 2}, {208, 15}}) EXPECT_EQ(sheet.cellColours(k), colour) << k;
+  // 50 (SIN(.44625 b - 2) + SIN(.5492308 a - 2)) + 75, the values worked
+  // out in double precision; bands of 15 patches in colours 0 and 2.
+  const showplot::Surface wave = showplot::sineWave();
+  EXPECT_NEAR(wave.heights(1, 1), -24.633005, 1e-3);
+  EXPECT_NEAR(wave.heights(1, 16), -20.138222, 1e-3);
+  EXPECT_NEAR(wave.heights(13, 1), -20.490680, 1e-3);
+  EXPECT_NEAR(wave.heights(7, 8), 173.137242, 1e-3);
+  for (auto [k, colour] : {std::pair{1, 0}, {15, 0}, {16, 2}, {30, 2}, {31, 0}, {181, 0}, {208, 2}}) {
+    EXPECT_EQ(wave.cellColours(k), colour) << k;
+  }
 }
 
 }  // namespace

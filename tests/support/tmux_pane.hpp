@@ -127,6 +127,8 @@ class TmuxPane {
   }
 
   std::string stty() const { return readFile(dir_ / "stty"); }
+  // A file in the pane's directory, where the command runs.
+  fs::path file(const std::string& name) const { return dir_ / name; }
   std::string stderrText() const { return readFile(dir_ / "stderr"); }
 
  private:

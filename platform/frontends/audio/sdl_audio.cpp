@@ -1,6 +1,6 @@
 #include "platform/frontends/audio/sdl_audio.hpp"
 
-#include <SDL.h>
+#include "platform/frontends/sdl/sdl_library.hpp"
 
 namespace audio {
 namespace {
@@ -14,20 +14,26 @@ constexpr Uint16 kDeviceSamples = 1024;
 SdlAudioSink::SdlAudioSink(int sampleRate) : rate_(sampleRate), renderer_(sampleRate, 0) {}
 
 SdlAudioSink::~SdlAudioSink() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (device_ != 0) sdl::api().CloseAudioDevice(device_);
   if (initialised_) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    sdl::api().QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdl::api().WasInit(SDL_INIT_EVERYTHING) == 0) sdl::api().Quit();
   }
 }
 
 bool SdlAudioSink::open() {
   if (device_ != 0) return true;
   if (failed_) return false;
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  // SDL is loaded here, at the first tone, not when the program starts.
+  if (std::string why; sdl::load(&why) == nullptr) {
+    failed_ = true;
+    error_ = "no audio: " + why;
+    return false;
+  }
+  if (sdl::api().WasInit(SDL_INIT_AUDIO) == 0) {
+    if (sdl::api().InitSubSystem(SDL_INIT_AUDIO) != 0) {
       failed_ = true;
-      error_ = std::string("no audio: ") + SDL_GetError();
+      error_ = std::string("no audio: ") + sdl::api().GetError();
       return false;
     }
     initialised_ = true;
@@ -39,17 +45,17 @@ bool SdlAudioSink::open() {
   want.samples = kDeviceSamples;
   want.callback = nullptr;  // the queue is fed with SDL_QueueAudio
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  device_ = sdl::api().OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
     failed_ = true;
-    error_ = std::string("no audio device: ") + SDL_GetError();
+    error_ = std::string("no audio device: ") + sdl::api().GetError();
     return false;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  sdl::api().PauseAudioDevice(device_, 0);
   return true;
 }
 
-uint32_t SdlAudioSink::queuedBytes() const { return device_ != 0 ? SDL_GetQueuedAudioSize(device_) : 0; }
+uint32_t SdlAudioSink::queuedBytes() const { return device_ != 0 ? sdl::api().GetQueuedAudioSize(device_) : 0; }
 
 void SdlAudioSink::play(const pc::Tone& tone, uint64_t now) {
   if (!open()) return;
@@ -59,8 +65,8 @@ void SdlAudioSink::play(const pc::Tone& tone, uint64_t now) {
   buffer_.clear();
   renderer_.render(tone, buffer_);
   if (buffer_.empty()) return;
-  if (SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(int16_t))) != 0) {
-    error_ = std::string("audio queue: ") + SDL_GetError();
+  if (sdl::api().QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(int16_t))) != 0) {
+    error_ = std::string("audio queue: ") + sdl::api().GetError();
   }
 }
 

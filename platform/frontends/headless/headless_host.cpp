@@ -1,33 +1,24 @@
 #include "platform/frontends/headless/headless_host.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <system_error>
 
-#include "platform/frontends/headless/realtime_script.hpp"
 #include "platform/frontends/image/png_writer.hpp"
 #include "platform/frontends/image/text_render.hpp"
+#include "platform/frontends/image/whole_file.hpp"
+#include "platform/frontends/pacer/pacer.hpp"
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
+#include "platform/pc/text_escape.hpp"
 
 namespace headless {
 namespace {
 
-constexpr uint64_t kMicrosPerMs = 1000;
-// An event falls due this long after the one before it was delivered.
-constexpr uint64_t kEventGapMicros = 30 * kMicrosPerMs;
-// Mouse polls in a row, with no keyboard poll between them, after which a
-// mouse poll moves the script on: the program is watching the mouse alone.
-constexpr int kMouseOnlyPolls = 8;
 // How long a program answered by answerPrompts may wait without a prompt.
 constexpr uint64_t kIdleLimitMicros = 600 * pc::kMicrosPerSecond;
-// The host presents at most this often while the program waits or spends
-// time, as a 60 Hz monitor would.
-constexpr uint64_t kFrameMicros = pc::kMicrosPerSecond / 60;
 
 constexpr int kPromptDigits = 3;
 
@@ -89,110 +80,32 @@ std::string textDump(pc::Machine& machine) {
   return textDump(machine.textView(), bios.videoMode(), bios.activePage());
 }
 
-HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
+HeadlessHost::HeadlessHost(HeadlessOptions options)
+    : options_(std::move(options)),
+      player_(std::move(options_.script), 0, options_.answerPrompts ? script::AtEnd::GoOn : script::AtEnd::EndProgram) {
+}
 
 void HeadlessHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   if (!started_) {
     started_ = true;
-    anchor_ = machine.config().startMicros;
-    lastActivity_ = anchor_;
+    player_.setStart(machine.config().startMicros);
+    lastActivity_ = machine.config().startMicros;
   }
   present(machine, true);
-  if (ended_ || endArmed_) endOfScript();
-  const auto& script = options_.script;
-  if (kind == pc::PollKind::Keyboard) {
-    mousePollsInARow_ = 0;
-  } else if (mousePollsInARow_ < kMouseOnlyPolls) {
-    ++mousePollsInARow_;
-  }
-
-  // Step 1: an armed event is delivered and the poll sees it. An armed
-  // wait delivers nothing: once its time has come the poll goes on to
-  // step 2.
-  if (armed_) {
-    const ScriptEvent& event = script[next_];
-    if (std::holds_alternative<WaitEvent>(event.what)) {
-      armed_ = false;
-      ++next_;
-      anchor_ = due_;
-      afterWait_ = true;
-    } else {
-      if (!deliver(machine, event)) return;  // the BIOS buffer is full: try again at a later poll
-      armed_ = false;
-      ++next_;
-      anchor_ = machine.clock().now();
-      lastActivity_ = anchor_;
-      afterWait_ = false;
-      return;
-    }
-  }
-
-  // A keyboard poll that finds a key waiting has not found nothing: the
-  // program is about to read it (the run-time's key input tests with
-  // function 01h and then reads with 00h, two polls). Going on to step 2
-  // here would write the next dump before the program has seen the key,
-  // and end the program at {end} with its last key unread.
-  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) return;
-
-  // A program that reads the keyboard and then looks at the mouse before
-  // it acts on the key (the menus do) has not yet waited when it queries
-  // the mouse: the next dump and event wait for its next keyboard poll.
-  // Only a program that polls the mouse alone (many mouse polls without a
-  // keyboard poll between them) moves the script on there.
-  if (kind == pc::PollKind::Mouse && mousePollsInARow_ < kMouseOnlyPolls) return;
-
-  // Step 2: the dumps that come next, then arm the next item and move the
-  // clock to its due time.
-  while (next_ < script.size()) {
-    const ScriptEvent& event = script[next_];
-    if (const auto* dump = std::get_if<DumpEvent>(&event.what)) {
-      writeDump(machine, dump->name);
-      ++next_;
-      continue;
-    }
-    if (std::holds_alternative<EndEvent>(event.what)) {
-      armEnd(machine);
-      return;
-    }
-    if (const auto* wait = std::get_if<WaitEvent>(&event.what)) {
-      due_ = anchor_ + wait->ms * kMicrosPerMs;
-    } else {
-      due_ = anchor_ + (afterWait_ ? 0 : kEventGapMicros);
-    }
-    armed_ = true;
-    machine.clock().advanceTo(due_);
-    return;
-  }
-  if (options_.answerPrompts) {
+  const uint64_t now = machine.clock().now();
+  const script::ScriptPlayer::Result r = player_.poll(machine, kind, now);
+  if (r.delivered) lastActivity_ = now;
+  for (const script::ScriptEvent& dump : r.dumps) writeDump(machine, std::get<script::DumpEvent>(dump.what).name);
+  if (r.armedDue) machine.clock().advanceTo(*r.armedDue);
+  if (r.over) {
     // Nothing to deliver until the next prompt: time passes as it would
     // for a person looking at the screen.
-    const uint64_t now = machine.clock().now();
     if (now - lastActivity_ > kIdleLimitMicros) {
       std::fprintf(stderr, "%s: no key prompt for ten minutes; ending\n", options_.programName.c_str());
-      endOfScript();
+      throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
     }
-    machine.clock().advance(kEventGapMicros);
-    return;
+    machine.clock().advance(script::kEventGapMicros);
   }
-  armEnd(machine);
-}
-
-void HeadlessHost::armEnd(pc::Machine& machine) {
-  // The end falls due like an event, so the program gets to act on the
-  // last key it read before the next poll ends it.
-  endArmed_ = true;
-  due_ = anchor_ + (afterWait_ ? 0 : kEventGapMicros);
-  machine.clock().advanceTo(due_);
-}
-
-bool HeadlessHost::deliver(pc::Machine& machine, const ScriptEvent& event) {
-  return deliverScriptEvent(machine, event);
-}
-
-void HeadlessHost::endOfScript() {
-  ended_ = true;
-  armed_ = false;
-  throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
 }
 
 void HeadlessHost::fail(const std::string& what) const {
@@ -216,9 +129,7 @@ void HeadlessHost::promptStarted(pc::Machine& machine) {
     // The answer goes after the item that is armed, if any, so it is the
     // next key the program sees; the usual timing rules deliver it.
     constexpr pc::KeyWord kSpace{' ', 0x39};
-    const size_t at = std::min(next_ + (armed_ ? 1 : 0), options_.script.size());
-    options_.script.insert(options_.script.begin() + static_cast<std::ptrdiff_t>(at),
-                           ScriptEvent{KeyEvent{kSpace, 0}, "{Space} (answering a prompt)", {}});
+    player_.insertNext(script::ScriptEvent{script::KeyEvent{kSpace, 0}, "{Space} (answering a prompt)", {}, true});
   }
   if (!options_.dumpPrompts) return;
   writeDump(machine, promptName(++prompts_));
@@ -227,13 +138,11 @@ void HeadlessHost::promptStarted(pc::Machine& machine) {
 void HeadlessHost::programEnding(pc::Machine& machine) {
   present(machine, true);
   // The report comes first, so that it is seen even when the dump fails.
-  if (const int left = eventsLeft(); left > 0) {
-    size_t first = next_;
-    while (std::holds_alternative<WaitEvent>(options_.script[first].what)) ++first;
-    const ScriptEvent& e = options_.script[first];
+  if (const int left = player_.eventsLeft(); left > 0) {
+    const script::ScriptEvent e = *player_.firstLeft();
     std::cerr << options_.programName << ": " << left
-              << (left == 1 ? " script event left unread: " : " script events left unread, the first ") << e.text
-              << " at " << describePosition(e.at) << "\n";
+              << (left == 1 ? " script event left unread: " : " script events left unread, the first ")
+              << pc::escapeControls(e.text) << " at " << script::describePosition(e.at) << "\n";
   }
   pc::Keyboard& keyboard = machine.keyboard();
   if (const int keys = keyboard.count(); keys > 0) {
@@ -244,20 +153,9 @@ void HeadlessHost::programEnding(pc::Machine& machine) {
   if (options_.dumpDir) writeDump(machine, "final");
 }
 
-int HeadlessHost::eventsLeft() const {
-  if (ended_) return 0;
-  int n = 0;
-  for (size_t i = next_; i < options_.script.size(); ++i) {
-    const auto& what = options_.script[i].what;
-    if (std::holds_alternative<EndEvent>(what)) break;
-    if (!std::holds_alternative<WaitEvent>(what)) ++n;
-  }
-  return n;
-}
-
 void HeadlessHost::present(pc::Machine& machine, bool always) {
   const uint64_t now = machine.clock().now();
-  if (!always && lastPresent_ && now >= *lastPresent_ && now - *lastPresent_ < kFrameMicros) return;
+  if (!always && lastPresent_ && now >= *lastPresent_ && now - *lastPresent_ < pacer::kFrameMicros) return;
   lastPresent_ = now;
   if (!options_.keepFrames) return;
 
@@ -295,25 +193,23 @@ void HeadlessHost::writeDump(pc::Machine& machine, const std::string& name) {
     std::filesystem::create_directories(dir, ec);
     if (ec) fail("cannot create the dump directory " + dir.string() + ": " + ec.message());
   }
-  const std::filesystem::path png = dir / (name + ".png");
+  // Each file is written whole or not at all, and a failure names it once.
+  auto write = [&](const std::filesystem::path& file, const std::optional<std::vector<uint8_t>>& bytes,
+                   const std::string& encodeError) {
+    std::string why = encodeError;
+    if (bytes && image::writeWholeFile(file, *bytes, &why)) return;
+    fail("cannot write the dump " + file.string() + ": " + why);
+  };
   std::string error;
   if (const pc::GraphicsSurface* surface = machine.graphics()) {
-    if (!image::writeGraphicsPng(png, *surface, &error)) fail("cannot write the dump " + png.string() + ": " + error);
-  } else {
-    const std::filesystem::path txt = dir / (name + ".txt");
-    const std::string content = textDump(machine);
-    std::FILE* file = std::fopen(txt.c_str(), "wb");
-    if (file == nullptr) fail("cannot write the dump " + txt.string() + ": " + std::strerror(errno));
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-      fail("cannot write the dump " + txt.string() + ": " + std::strerror(written ? errno : writeErrno));
-    }
-    if (!image::writeTextScreenPng(png, machine.textView(), &error)) {
-      fail("cannot write the dump " + png.string() + ": " + error);
-    }
+    const auto png = image::encodeGraphicsPng(*surface, &error);
+    write(dir / (name + ".png"), png, error);
+    return;
   }
+  const std::string text = textDump(machine);
+  write(dir / (name + ".txt"), std::vector<uint8_t>(text.begin(), text.end()), "");
+  const auto png = image::encodeTextScreenPng(machine.textView(), &error);
+  write(dir / (name + ".png"), png, error);
 }
 
 }  // namespace headless

@@ -3,37 +3,15 @@
 // process only as dumps (text and PNG files) and, on request, as the frames
 // the host kept. Black-box tests and screenshots are made with it.
 //
-// Timing. Every read or test of the keyboard and every mouse query is an
-// input poll. Script items are taken in order; at a poll:
-//  1. If an event has been armed, it is delivered now and the poll sees it:
-//     a key enters the BIOS buffer with its modifier bits (set while it
-//     waits, cleared at the first poll after it was read); a hold or
-//     release changes the modifier keys held; a mouse event moves the
-//     pointer to its cell and changes the buttons. When the BIOS buffer is
-//     full the key stays armed and is delivered at a later poll, when
-//     there is room, so no scripted key is ever lost.
-//  2. Otherwise, when the poll finds nothing (a keyboard poll with a key
-//     still waiting in the BIOS buffer finds that key, and nothing else
-//     happens), the dumps that come next are written, the next event is
-//     armed, the clock moves forward to its due time if that is later, and
-//     the poll sees nothing. Mouse polls do not look at the keyboard
-//     buffer, so a program that only watches the mouse is never held up
-//     by a key it does not read.
-// An event falls due 30 ms after the previous one was delivered; the first
-// one 30 ms after the clock's start time. A {wait MS} is armed like an
-// event: it falls due MS ms after the previous delivery (or after the wait
-// before it), the clock moves there, and at the next poll it is done and
-// step 2 follows at once; the event after it falls due with it (no extra
-// 30 ms). So `{wait 500}{dump x}` shows the screen as the program left it
-// after 500 ms, and an event after a wait falls due MS ms after the one
-// before the wait. When the next item is {end}, or the script has run out,
-// the program ends at that poll (after the dumps before it): the host
-// throws pc::ProgramExit with status Normal.
-//
-// So every event is preceded by a poll that found nothing: a loop that
-// first discards waiting keys never eats a scripted key, a key input that
-// tests before it reads gets every key up to {end}, and a dump always
-// shows the screen at a moment when the program waits for input.
+// Timing: the key script is played by script::ScriptPlayer on the
+// machine's virtual clock (the rule is in platform/frontends/script/
+// timing.hpp and docs/headless.md): each armed item moves the clock to its
+// due time, so the next poll takes it; the dumps due at a poll are written
+// there; {end}, or the script running out, ends the program at the poll
+// after the one that armed it (the host throws pc::ProgramExit with status
+// Normal). So `{wait 500}{dump x}` shows the screen as the program left it
+// after 500 ms, and a dump always shows the screen at a moment when the
+// program waits for input.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
+#include "platform/frontends/script/player.hpp"
 #include "platform/pc/display.hpp"
 #include "platform/pc/host.hpp"
 
@@ -54,7 +33,7 @@ class Machine;
 namespace headless {
 
 struct HeadlessOptions {
-  std::vector<ScriptEvent> script;
+  script::KeyScript script;
   // Where {dump NAME}, the prompt dumps and the final dump go. Without it,
   // {dump NAME} and the prompt dumps are written to the current directory
   // and there is no final dump. The directory is created when missing.
@@ -127,7 +106,7 @@ class HeadlessHost : public pc::Host {
 
   // Script items not yet taken (the armed one included), up to {end};
   // waits are not counted.
-  int eventsLeft() const;
+  int eventsLeft() const { return player_.eventsLeft(); }
 
   // Writes DIR/NAME.txt and DIR/NAME.png (text modes) or DIR/NAME.png
   // (graphics modes). A file that cannot be written ends the program:
@@ -136,21 +115,11 @@ class HeadlessHost : public pc::Host {
 
  private:
   void present(pc::Machine& machine, bool always);
-  bool deliver(pc::Machine& machine, const ScriptEvent& event);
-  [[noreturn]] void endOfScript();
-  void armEnd(pc::Machine& machine);
   [[noreturn]] void fail(const std::string& what) const;
 
   HeadlessOptions options_;
-  size_t next_ = 0;           // the next script item not yet taken
-  bool armed_ = false;        // script_[next_] is armed
-  bool started_ = false;      // the first poll has set the anchor
-  bool ended_ = false;        // the script's end was reached
-  int mousePollsInARow_ = 0;  // mouse polls since the last keyboard poll, up to the mouse-only limit
-  bool endArmed_ = false;     // {end} or the end of the script is due: the next poll ends the program
-  uint64_t anchor_ = 0;       // the time the next item's delay counts from
-  bool afterWait_ = false;    // the next event follows a wait: no extra delay
-  uint64_t due_ = 0;          // due time of the armed item
+  script::ScriptPlayer player_;
+  bool started_ = false;  // the first poll has set the script's start
   int prompts_ = 0;
   uint64_t lastActivity_ = 0;  // the last delivery or prompt, for answerPrompts' idle limit
   std::optional<uint64_t> lastPresent_;

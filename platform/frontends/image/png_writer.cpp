@@ -17,6 +17,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/frontends/image/whole_file.hpp"
 #include "platform/graphics/modes.hpp"
 
 namespace image {
@@ -590,20 +591,31 @@ int indexedBitDepth(size_t paletteSize) {
   return kByteDepth;
 }
 
-bool writeIndexedPng(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> pixels,
-                     std::span<const uint32_t> paletteRgb, std::string* error) {
-  if (width <= 0 || height <= 0) return fail(error, "a " + describeSize(width, height) + " picture has no pixels");
+namespace {
+
+// The checks every picture passes, then the encoding into the thread's
+// buffers (no copy: the caller writes or copies the bytes before the next
+// picture). A failure leaves png.data null, with the reason in *error.
+PngBytes checkedPng(int width, int height, std::span<const uint8_t> pixels, std::span<const uint32_t> paletteRgb,
+                    std::string* error) {
+  const PngBytes none;
+  if (width <= 0 || height <= 0) {
+    fail(error, "a " + describeSize(width, height) + " picture has no pixels");
+    return none;
+  }
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (pixels.size() != count) {
-    return fail(error,
-                std::to_string(pixels.size()) + " pixels given for a " + describeSize(width, height) + " picture");
+    fail(error, std::to_string(pixels.size()) + " pixels given for a " + describeSize(width, height) + " picture");
+    return none;
   }
   if (paletteRgb.empty() || paletteRgb.size() > kMaxPaletteSize) {
-    return fail(error, "a palette of " + std::to_string(paletteRgb.size()) + " colours (an indexed PNG has 1 to 256)");
+    fail(error, "a palette of " + std::to_string(paletteRgb.size()) + " colours (an indexed PNG has 1 to 256)");
+    return none;
   }
   if (static_cast<uint32_t>(width) > kMaxSide || static_cast<uint32_t>(height) > kMaxSide) {
-    return fail(error, "a " + describeSize(width, height) + " picture is larger than PNG readers take (" +
-                           std::to_string(kMaxSide) + " pixels a side)");
+    fail(error, "a " + describeSize(width, height) + " picture is larger than PNG readers take (" +
+                    std::to_string(kMaxSide) + " pixels a side)");
+    return none;
   }
   // Every pixel must be an index into the palette. For a palette of a
   // power of two colours the bits of all pixels together tell, and the
@@ -612,9 +624,10 @@ bool writeIndexedPng(const std::filesystem::path& path, int width, int height, s
   const auto strayPixel = [&] {
     const auto at = static_cast<size_t>(
         std::find_if(pixels.begin(), pixels.end(), [&](uint8_t p) { return p >= colours; }) - pixels.begin());
-    return fail(error, "pixel (" + std::to_string(at % static_cast<size_t>(width)) + ", " +
-                           std::to_string(at / static_cast<size_t>(width)) + ") has colour " +
-                           std::to_string(pixels[at]) + ", beyond the palette of " + std::to_string(colours));
+    fail(error, "pixel (" + std::to_string(at % static_cast<size_t>(width)) + ", " +
+                    std::to_string(at / static_cast<size_t>(width)) + ") has colour " + std::to_string(pixels[at]) +
+                    ", beyond the palette of " + std::to_string(colours));
+    return none;
   };
   const bool powerOfTwo = std::has_single_bit(colours);
   if (!powerOfTwo && !std::all_of(pixels.begin(), pixels.end(), [&](uint8_t p) { return p < colours; })) {
@@ -623,26 +636,25 @@ bool writeIndexedPng(const std::filesystem::path& path, int width, int height, s
   const PngBytes png = encodePng(static_cast<uint32_t>(width), static_cast<uint32_t>(height), indexedBitDepth(colours),
                                  paletteRgb, pixels.data());
   if (powerOfTwo && colours < kMaxPaletteSize && (png.pixelBits & ~(colours - 1)) != 0) return strayPixel();
+  return png;
+}
 
-  std::filesystem::path temporary = path;
-  temporary += ".partial";
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
-  if (!file) {
-    return fail(error,
-                "cannot write " + path.string() + ": " + std::error_code(errno, std::generic_category()).message());
-  }
-  const bool written = std::fwrite(png.data, 1, png.size, file.get()) == png.size;
-  const bool flushed = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
-  const bool closed = std::fclose(file.release()) == 0;
-  std::error_code ec;
-  if (!written || !flushed || !closed) {
-    std::filesystem::remove(temporary, ec);
-    return fail(error, "cannot write " + path.string() + ": the data did not reach the disk");
-  }
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return fail(error, "cannot write " + path.string() + ": " + ec.message());
+}  // namespace
+
+std::optional<std::vector<uint8_t>> encodeIndexedPng(int width, int height, std::span<const uint8_t> pixels,
+                                                     std::span<const uint32_t> paletteRgb, std::string* error) {
+  const PngBytes png = checkedPng(width, height, pixels, paletteRgb, error);
+  if (png.data == nullptr) return std::nullopt;
+  return std::vector<uint8_t>(png.data, png.data + png.size);
+}
+
+bool writeIndexedPng(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> pixels,
+                     std::span<const uint32_t> paletteRgb, std::string* error) {
+  const PngBytes png = checkedPng(width, height, pixels, paletteRgb, error);
+  if (png.data == nullptr) return false;
+  std::string why;
+  if (!writeWholeFile(path, std::span<const uint8_t>(png.data, png.size), &why)) {
+    return fail(error, "cannot write " + path.string() + ": " + why);
   }
   return true;
 }
@@ -693,6 +705,16 @@ std::optional<size_t> graphicsModeColours(int mode) {
   const auto info = graphics::modeInfo(mode);
   if (!info) return std::nullopt;
   return static_cast<size_t>(info->colours);
+}
+
+std::optional<std::vector<uint8_t>> encodeGraphicsPng(const pc::GraphicsSurface& surface, std::string* error) {
+  const auto colours = graphicsModeColours(surface.mode);
+  if (!colours) {
+    fail(error, "no graphics mode " + std::to_string(surface.mode));
+    return std::nullopt;
+  }
+  return encodeIndexedPng(surface.width, surface.height, surface.pixels,
+                          std::span<const uint32_t>(surface.palette.data(), *colours), error);
 }
 
 bool writeGraphicsPng(const std::filesystem::path& path, const pc::GraphicsSurface& surface, std::string* error) {

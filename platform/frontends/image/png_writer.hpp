@@ -50,6 +50,10 @@ int indexedBitDepth(size_t paletteSize);
 inline constexpr int kMaxPngSide = 1'000'000;  // what libpng reads by default
 bool writeIndexedPng(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> pixels,
                      std::span<const uint32_t> paletteRgb, std::string* error);
+// The same PNG in memory, for a caller that writes the file itself; the
+// reason of a failure is about the picture (there is no file yet).
+std::optional<std::vector<uint8_t>> encodeIndexedPng(int width, int height, std::span<const uint8_t> pixels,
+                                                     std::span<const uint32_t> paletteRgb, std::string* error);
 
 // Reads an indexed PNG of any bit depth (1, 2, 4 or 8) back into one index
 // per pixel and its palette. Anything else (a missing or damaged file, a
@@ -66,6 +70,7 @@ inline constexpr size_t kMaxReadPixels = size_t{1} << 26;
 // that does not match the size, or a pixel beyond the mode's colours is
 // reported as an error, like the failures of writeIndexedPng.
 bool writeGraphicsPng(const std::filesystem::path& path, const pc::GraphicsSurface& surface, std::string* error);
+std::optional<std::vector<uint8_t>> encodeGraphicsPng(const pc::GraphicsSurface& surface, std::string* error);
 
 // The number of colours of a graphics mode, or nullopt for a mode the
 // graphics services do not have.

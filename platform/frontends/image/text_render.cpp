@@ -123,6 +123,15 @@ IndexedImage renderTextScreen(const pc::TextView& view, const RenderOptions& opt
   return out;
 }
 
+std::optional<std::vector<uint8_t>> encodeTextScreenPng(const pc::TextView& view, std::string* error) {
+  const IndexedImage picture = renderTextScreen(view);
+  if (picture.width == 0) {
+    if (error != nullptr) *error = "the text view has no adapter or too few cells";
+    return std::nullopt;
+  }
+  return encodeIndexedPng(picture.width, picture.height, picture.pixels, picture.palette, error);
+}
+
 bool writeTextScreenPng(const std::filesystem::path& path, const pc::TextView& view, std::string* error) {
   const IndexedImage picture = renderTextScreen(view);
   if (picture.width == 0) {

@@ -63,5 +63,7 @@ IndexedImage renderTextScreen(const pc::TextView& view, const RenderOptions& opt
 // with writeIndexedPng. Failures, including a view that cannot be drawn,
 // give false and the reason in *error.
 bool writeTextScreenPng(const std::filesystem::path& path, const pc::TextView& view, std::string* error);
+// The same PNG in memory.
+std::optional<std::vector<uint8_t>> encodeTextScreenPng(const pc::TextView& view, std::string* error);
 
 }  // namespace image

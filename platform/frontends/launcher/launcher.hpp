@@ -3,9 +3,10 @@
 // program on it and turns how it ended into the process's exit status.
 //
 // The pieces, each in its own file: the options and their table
-// (options.hpp), the choice of frontend (frontend_choice.hpp), the key
-// script (key_script.hpp), the machine's configuration (machine_setup.hpp)
-// and the host with the outputs beside it (host_setup.hpp).
+// (options.hpp), the choice of frontend (frontend_choice.hpp), the
+// machine's configuration (machine_setup.hpp) and the host with the
+// outputs beside it (host_setup.hpp); the key script is read by the
+// script folder's loader (platform/frontends/script/script_file.hpp).
 #pragma once
 
 #include <cstdint>

@@ -68,6 +68,17 @@ constexpr const char* kUnderlineCursor = "\x1b[3 q";
 // The longest run of unchanged cells the encoder rewrites instead of
 // jumping over them; longer runs always cost more than a jump.
 constexpr int kMaxFill = 4;
+// Rows a move may go down by line feeds instead of a cursor position.
+constexpr int kMaxLineFeeds = 3;
+// Backspaces a move may go left by instead of a column jump.
+constexpr int kMaxBackspaces = 2;
+// A frame is tried with a scroll or a shift only when at least this share
+// of its cells changed (1 in N): smaller changes cannot gain from one.
+constexpr int kMoveTrialShare = 10;
+// A row is shifted only when a shift sets at least this many of its cells.
+constexpr int kMinShiftedCells = 4;
+// The scroll candidates tried per frame.
+constexpr size_t kScrollTrials = 2;
 
 void appendNumber(std::string& out, int n) {
   char buf[16];
@@ -170,6 +181,7 @@ void FrameEncoder::setCaps(const TerminalCaps& caps) {
 
 void FrameEncoder::invalidate() {
   shown_.reset();
+  unknown_.clear();
   pen_.reset();
   positionKnown_ = false;
   cursorShown_.reset();
@@ -275,46 +287,54 @@ void FrameEncoder::setDec(bool dec, std::string& out) {
 
 void FrameEncoder::moveTo(int row, int column, const Frame& next, std::string& out) {
   if (positionKnown_ && row_ == row && column_ == column) return;
+  // The cursor position, always possible.
+  std::string best = kCsi;
+  if (row != 0 || column != 0) appendNumber(best, row + 1);
+  if (column != 0) {
+    best += ';';
+    appendNumber(best, column + 1);
+  }
+  best += 'H';
+  auto consider = [&](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  // A move within a row from column `from` to `column`: carriage return,
+  // backspaces or a column jump.
+  auto along = [&](int from) {
+    std::string m;
+    if (from == column) return m;
+    if (column == 0) return std::string("\r");
+    if (from > column && from - column <= kMaxBackspaces) return std::string(static_cast<size_t>(from - column), '\b');
+    m = kCsi;
+    appendNumber(m, column + 1);
+    m += 'G';
+    return m;
+  };
   if (positionKnown_ && row_ == row) {
-    // On the same row: a jump (CSI c G), or rewriting the few unchanged
-    // cells in between when that is shorter. Only cells of the screen that
-    // need no colour or character-set change can be rewritten.
-    const int jumpCost = 3 + digits(column + 1);
+    consider(along(column_));
+    // Rewriting the few unchanged cells in between. Only cells of the
+    // screen that need no colour or character-set change can be rewritten.
     const int gap = column - column_;
     const int screenRow = row - next.placement.originRow;
     const int firstColumn = column_ - next.placement.originColumn;
     if (gap > 0 && gap <= kMaxFill && screenRow >= 0 && screenRow < next.rows && firstColumn >= 0 &&
         firstColumn + gap <= next.columns && pen_) {
-      int cost = 0;
+      std::string fill;
       bool fits = true;
       for (int c = firstColumn; c < firstColumn + gap && fits; ++c) {
         const FrameCell& cell = next.at(screenRow, c);
         const Glyph& g = glyphFor(cell, next.monochrome);
         fits = penFor(cell.attribute, next.monochrome) == *pen_ && g.dec == decActive_;
-        cost += g.length;
+        fill.append(g.bytes, g.length);
       }
-      if (fits && cost < jumpCost) {
-        for (int c = firstColumn; c < firstColumn + gap; ++c) {
-          const Glyph& g = glyphFor(next.at(screenRow, c), next.monochrome);
-          out.append(g.bytes, g.length);
-        }
-        column_ = column;
-        return;
-      }
+      if (fits) consider(std::move(fill));
     }
-    out += kCsi;
-    appendNumber(out, column + 1);
-    out += 'G';
-    column_ = column;
-    return;
+  } else if (positionKnown_ && row > row_ && row - row_ <= kMaxLineFeeds) {
+    // Line feeds go down in the same column (the moves stay inside the
+    // screen, so they never scroll it).
+    consider(std::string(static_cast<size_t>(row - row_), '\n') + along(column_));
   }
-  out += kCsi;
-  if (row != 0 || column != 0) appendNumber(out, row + 1);
-  if (column != 0) {
-    out += ';';
-    appendNumber(out, column + 1);
-  }
-  out += 'H';
+  out += best;
   positionKnown_ = true;
   row_ = row;
   column_ = column;
@@ -328,6 +348,346 @@ void FrameEncoder::writeCell(const FrameCell& cell, const Frame& next, std::stri
   // With auto-wrap off the cursor stays on the last column after writing
   // there, but terminals differ in what they do next: ask for a move.
   if (++column_ >= next.placement.terminalColumns) positionKnown_ = false;
+}
+
+bool FrameEncoder::blank(const FrameCell& cell, bool monochrome) const {
+  const Glyph& g = glyphFor(cell, monochrome);
+  return g.length == 1 && g.bytes[0] == ' ' && !penFor(cell.attribute, monochrome).underline;
+}
+
+bool FrameEncoder::same(const Frame& next, int row, int column) const {
+  const size_t i = static_cast<size_t>(row * next.columns + column);
+  return unknown_[i] == 0 && shown_->cells[i] == next.cells[i];
+}
+
+void FrameEncoder::defaultPen(std::string& out) {
+  const Pen plain{kDefault, kDefault, false, false};
+  if (pen_ && *pen_ == plain) return;
+  out += kCsi;
+  out += 'm';
+  pen_ = plain;
+}
+
+void FrameEncoder::encodeCells(const Frame& next, bool full, std::string& out) {
+  if (!next.cursorVisible && cursorShown_ != false) {
+    out += kHideCursor;
+    cursorShown_ = false;
+  }
+  const int originRow = next.placement.originRow;
+  const int originColumn = next.placement.originColumn;
+  for (int r = 0; r < next.rows; ++r) {
+    for (int c = 0; c < next.columns; ++c) {
+      const FrameCell& cell = next.at(r, c);
+      if (!full && same(next, r, c)) continue;
+      if (caps_.backgroundColourErase && blank(cell, next.monochrome)) {
+        // A run of blanks of one colour to write: erased at once when that
+        // is shorter, the jump past it counted.
+        const Pen pen = penFor(cell.attribute, next.monochrome);
+        int n = 1;
+        while (c + n < next.columns && (full || !same(next, r, c + n)) && blank(next.at(r, c + n), next.monochrome) &&
+               penFor(next.at(r, c + n).attribute, next.monochrome).background == pen.background) {
+          ++n;
+        }
+        const int cost = 3 + digits(n) + 3 + digits(originColumn + c + n + 1);
+        if (cost < n) {
+          moveTo(originRow + r, originColumn + c, next, out);
+          setPen(pen, out);
+          out += kCsi;
+          appendNumber(out, n);
+          out += 'X';
+          c += n - 1;
+          continue;
+        }
+      }
+      moveTo(originRow + r, originColumn + c, next, out);
+      writeCell(cell, next, out);
+    }
+  }
+
+  if (next.cursorVisible) {
+    moveTo(originRow + next.cursorRow, originColumn + next.cursorColumn, next, out);
+    if (shapeShown_ != next.cursorShape) {
+      out += next.cursorShape == CursorShape::Block ? kBlockCursor : kUnderlineCursor;
+      shapeShown_ = next.cursorShape;
+    }
+    if (cursorShown_ != true) {
+      out += kShowCursor;
+      cursorShown_ = true;
+    }
+  }
+  // Leave the terminal in its ordinary character set between frames, so
+  // that nothing written outside a frame comes out as line drawing.
+  setDec(false, out);
+  shown_ = next;
+  unknown_.assign(next.cells.size(), 0);
+}
+
+std::optional<FrameEncoder::Pen> FrameEncoder::fillPen(const Frame& next, const std::vector<size_t>& cells) const {
+  if (!caps_.backgroundColourErase) return std::nullopt;
+  // The background most of the blanks that come in have.
+  std::vector<std::pair<uint32_t, int>> counts;
+  std::optional<Pen> best;
+  int bestCount = 0;
+  for (size_t i : cells) {
+    const FrameCell& cell = next.cells[i];
+    if (!blank(cell, next.monochrome)) continue;
+    const Pen pen = penFor(cell.attribute, next.monochrome);
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == pen.background; });
+    if (it == counts.end()) it = counts.insert(counts.end(), {pen.background, 0});
+    if (++it->second > bestCount) {
+      bestCount = it->second;
+      best = pen;
+    }
+  }
+  return best;
+}
+
+void FrameEncoder::fillIn(const Frame& next, const std::vector<size_t>& cells, const std::optional<Pen>& fill) {
+  Frame& shown = *shown_;
+  for (size_t i : cells) {
+    const FrameCell& cell = next.cells[i];
+    // A blank in the colour it came in with is what the frame wants there.
+    const bool right =
+        fill && blank(cell, next.monochrome) && penFor(cell.attribute, next.monochrome).background == fill->background;
+    if (right) shown.cells[i] = cell;
+    unknown_[i] = right ? 0 : 1;
+  }
+}
+
+void FrameEncoder::scroll(const Scroll& s, const Frame& next, std::string& out) {
+  const int n = s.lines > 0 ? s.lines : -s.lines;
+  const size_t w = static_cast<size_t>(next.columns);
+  // The lines that come in: whole lines of the terminal, so they may take
+  // the colour of the cells that come in only where the screen is as wide
+  // as the terminal; beside it they must stay in the terminal's own.
+  std::vector<size_t> incoming;
+  for (int r = s.top; r <= s.bottom; ++r) {
+    const bool comesIn = s.lines > 0 ? r + n > s.bottom : r - n < s.top;
+    for (size_t c = 0; comesIn && c < w; ++c) incoming.push_back(static_cast<size_t>(r) * w + c);
+  }
+  const bool fullWidth = next.placement.originColumn == 0 && next.columns == next.placement.terminalColumns;
+  const std::optional<Pen> fill = fullWidth ? fillPen(next, incoming) : std::nullopt;
+  if (fill) {
+    setPen(*fill, out);
+  } else {
+    defaultPen(out);
+  }
+  const int originRow = next.placement.originRow;
+  out += kCsi;
+  appendNumber(out, originRow + s.top + 1);
+  out += ';';
+  appendNumber(out, originRow + s.bottom + 1);
+  out += 'r';
+  out += kCsi;
+  if (n > 1) appendNumber(out, n);
+  out += s.lines > 0 ? 'S' : 'T';
+  out += kCsi;
+  out += 'r';  // the whole screen again; this puts the cursor home
+  positionKnown_ = false;
+
+  Frame& shown = *shown_;
+  auto copyRow = [&](int to, int from) {
+    std::copy_n(shown.cells.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(from) * w), w,
+                shown.cells.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(to) * w));
+    std::copy_n(unknown_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(from) * w), w,
+                unknown_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(to) * w));
+  };
+  if (s.lines > 0) {
+    for (int r = s.top; r + n <= s.bottom; ++r) copyRow(r, r + n);
+  } else {
+    for (int r = s.bottom; r - n >= s.top; --r) copyRow(r, r - n);
+  }
+  fillIn(next, incoming, fill);
+}
+
+void FrameEncoder::shiftRows(int columns, const Frame& next, std::string& out) {
+  const bool left = columns > 0;
+  const int k = left ? columns : -columns;
+  const int w = next.columns;
+  const int originRow = next.placement.originRow;
+  const int originColumn = next.placement.originColumn;
+  const int end = originColumn + w;  // the terminal column after the screen
+  const bool rightMargin = end < next.placement.terminalColumns;
+  Frame& shown = *shown_;
+
+  // The rows worth shifting, from the first cell that differs.
+  std::vector<std::pair<int, int>> rows;  // row, first column
+  for (int r = 0; r < next.rows; ++r) {
+    int a = 0;
+    while (a < w && same(next, r, a)) ++a;
+    if (a >= w - k) continue;
+    int gained = 0;
+    for (int c = a; c < w; ++c) {
+      const int from = left ? c + k : c - k;
+      if (from < a || from >= w || unknown_[static_cast<size_t>(r * w + from)] != 0) continue;
+      if (!same(next, r, c) && shown.at(r, from) == next.at(r, c)) ++gained;
+    }
+    if (gained >= kMinShiftedCells) rows.emplace_back(r, a);
+  }
+  if (rows.empty()) return;
+  // The cells that come in: at the end of each row for a deletion, at the
+  // first changed cell for an insertion.
+  std::vector<size_t> incoming;
+  for (const auto& [r, a] : rows) {
+    const int from = left ? w - k : a;
+    for (int c = from; c < from + k; ++c) incoming.push_back(static_cast<size_t>(r * w + c));
+  }
+  // A deletion fills the end of the terminal's line: beside the screen
+  // that must stay in the terminal's own colours.
+  const std::optional<Pen> fill = left && rightMargin ? std::nullopt : fillPen(next, incoming);
+  auto command = [&](char final) {
+    out += kCsi;
+    if (k > 1) appendNumber(out, k);
+    out += final;
+  };
+  if (!left && rightMargin) {
+    // The cells pushed out of the screen would land beside it: they are
+    // deleted first, which pulls the blanks beside the screen in, and the
+    // insertion pushes those back.
+    defaultPen(out);
+    for (const auto& [r, a] : rows) {
+      moveTo(originRow + r, end - k, next, out);
+      command('P');
+    }
+  }
+  if (fill) {
+    setPen(*fill, out);
+  } else {
+    defaultPen(out);
+  }
+  for (const auto& [r, a] : rows) {
+    FrameCell* row = &shown.at(r, 0);
+    uint8_t* unknown = unknown_.data() + static_cast<size_t>(r * w);
+    moveTo(originRow + r, originColumn + a, next, out);
+    command(left ? 'P' : '@');
+    if (left) {
+      for (int c = a; c + k < w; ++c) {
+        row[c] = row[c + k];
+        unknown[c] = unknown[c + k];
+      }
+    } else {
+      for (int c = w - 1; c - k >= a; --c) {
+        row[c] = row[c - k];
+        unknown[c] = unknown[c - k];
+      }
+    }
+  }
+  fillIn(next, incoming, fill);
+}
+
+std::vector<FrameEncoder::Scroll> FrameEncoder::scrollCandidates(const Frame& next) const {
+  const Frame& shown = *shown_;
+  const int rows = next.rows;
+  const size_t w = static_cast<size_t>(next.columns);
+  // Rows as hashes, a row with unknown cells matching nothing.
+  auto hashRow = [&](const std::vector<FrameCell>& cells, int r) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t c = 0; c < w; ++c) {
+      const FrameCell& cell = cells[static_cast<size_t>(r) * w + c];
+      h = (h ^ cell.character) * 1099511628211ull;
+      h = (h ^ cell.attribute) * 1099511628211ull;
+    }
+    return h;
+  };
+  std::vector<uint64_t> was(static_cast<size_t>(rows)), now(static_cast<size_t>(rows));
+  std::vector<bool> clean(static_cast<size_t>(rows), true);
+  for (int r = 0; r < rows; ++r) {
+    was[static_cast<size_t>(r)] = hashRow(shown.cells, r);
+    now[static_cast<size_t>(r)] = hashRow(next.cells, r);
+    for (size_t c = 0; c < w; ++c) {
+      if (unknown_[static_cast<size_t>(r) * w + c] != 0) clean[static_cast<size_t>(r)] = false;
+    }
+  }
+  auto rowsEqual = [&](int nextRow, int shownRow) {
+    if (!clean[static_cast<size_t>(shownRow)] ||
+        now[static_cast<size_t>(nextRow)] != was[static_cast<size_t>(shownRow)])
+      return false;
+    return std::equal(next.cells.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(nextRow) * w),
+                      next.cells.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(nextRow + 1) * w),
+                      shown.cells.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(shownRow) * w));
+  };
+  struct Found {
+    Scroll scroll;
+    int gain = 0;
+  };
+  std::vector<Found> found;
+  for (int k = 1; k < rows; ++k) {
+    for (const int dir : {1, -1}) {
+      // Runs of rows of the next frame that are rows of the shown one,
+      // k rows further down (up) there.
+      int runStart = -1, gain = 0;
+      for (int r = 0; r <= rows; ++r) {
+        const int from = r + dir * k;
+        const bool match = r < rows && from >= 0 && from < rows && rowsEqual(r, from);
+        if (match) {
+          if (runStart < 0) {
+            runStart = r;
+            gain = 0;
+          }
+          if (!rowsEqual(r, r)) ++gain;
+          continue;
+        }
+        if (runStart >= 0 && gain >= 2) {
+          const int last = r - 1;
+          const Scroll s = dir > 0 ? Scroll{runStart, last + k, k} : Scroll{runStart - k, last, -k};
+          found.push_back(Found{s, gain});
+        }
+        runStart = -1;
+      }
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.gain > b.gain; });
+  std::vector<Scroll> best;
+  for (size_t i = 0; i < found.size() && i < kScrollTrials; ++i) best.push_back(found[i].scroll);
+  return best;
+}
+
+int FrameEncoder::shiftCandidate(const Frame& next, bool left) const {
+  const Frame& shown = *shown_;
+  const int w = next.columns;
+  auto changed = [&](int r, int c) {
+    const size_t i = static_cast<size_t>(r * w + c);
+    return unknown_[i] != 0 || shown.cells[i] != next.cells[i];
+  };
+  // Cells of the shown frame that are k columns away and the same as
+  // the next frame's.
+  auto fits = [&](int r, int c, int k) {
+    const int from = left ? c + k : c - k;
+    return from >= 0 && from < w && unknown_[static_cast<size_t>(r * w + from)] == 0 &&
+           shown.at(r, from) == next.at(r, c);
+  };
+  // Votes from a few changed cells of each row narrow the shifts down.
+  std::vector<int> votes(static_cast<size_t>(w), 0);
+  for (int r = 0; r < next.rows; ++r) {
+    int first = -1, last = -1;
+    for (int c = 0; c < w; ++c) {
+      if (!changed(r, c)) continue;
+      if (first < 0) first = c;
+      last = c;
+    }
+    if (first < 0) continue;
+    for (const int c : {first, (first + last) / 2, last}) {
+      for (int k = 1; k < w; ++k) votes[static_cast<size_t>(k)] += fits(r, c, k) ? 1 : 0;
+    }
+  }
+  constexpr int kContenders = 3;
+  int bestShift = 0, bestCount = 0;
+  for (int round = 0; round < kContenders; ++round) {
+    const auto top = std::max_element(votes.begin() + 1, votes.end());
+    if (*top == 0) break;
+    const int k = static_cast<int>(top - votes.begin());
+    *top = 0;
+    int count = 0;
+    for (int r = 0; r < next.rows; ++r) {
+      for (int c = 0; c < w; ++c) count += changed(r, c) && fits(r, c, k) ? 1 : 0;
+    }
+    if (count > bestCount) {
+      bestCount = count;
+      bestShift = k;
+    }
+  }
+  // Worth a trial only when it would put a good part of the screen right.
+  return bestCount * kMoveTrialShare * 2 >= static_cast<int>(next.cells.size()) ? bestShift : 0;
 }
 
 void FrameEncoder::encode(const Frame& frame, std::string& out) {
@@ -352,65 +712,116 @@ void FrameEncoder::encode(const Frame& frame, std::string& out) {
       out += kSelectAscii;
       decActive_ = false;
     }
-  }
-  if (!next.cursorVisible && cursorShown_ != false) {
-    out += kHideCursor;
-    cursorShown_ = false;
-  }
-
-  const int originRow = next.placement.originRow;
-  const int originColumn = next.placement.originColumn;
-  for (int r = 0; r < next.rows; ++r) {
-    for (int c = 0; c < next.columns; ++c) {
-      const FrameCell& cell = next.at(r, c);
-      if (!full && cell == shown_->at(r, c)) continue;
-      moveTo(originRow + r, originColumn + c, next, out);
-      writeCell(cell, next, out);
+    encodeCells(next, true, out);
+  } else {
+    int changed = 0;
+    for (int r = 0; r < next.rows; ++r) {
+      for (int c = 0; c < next.columns; ++c) changed += same(next, r, c) ? 0 : 1;
+    }
+    if (!caps_.scrolling || changed * kMoveTrialShare < static_cast<int>(count)) {
+      encodeCells(next, false, out);
+    } else {
+      // Much has changed: perhaps the screen moved. Each way is tried on a
+      // copy of what is known of the terminal, and the shortest is sent.
+      FrameEncoder best = *this;
+      std::string bestOut;
+      best.encodeCells(next, false, bestOut);
+      auto attempt = [&](auto&& move) {
+        FrameEncoder trial = *this;
+        std::string trialOut;
+        move(trial, trialOut);
+        trial.encodeCells(next, false, trialOut);
+        if (trialOut.size() < bestOut.size()) {
+          best = std::move(trial);
+          bestOut = std::move(trialOut);
+        }
+      };
+      for (const Scroll& s : scrollCandidates(next)) {
+        attempt([&](FrameEncoder& t, std::string& o) { t.scroll(s, next, o); });
+      }
+      for (const bool left : {true, false}) {
+        if (const int k = shiftCandidate(next, left); k != 0) {
+          attempt([&](FrameEncoder& t, std::string& o) { t.shiftRows(left ? k : -k, next, o); });
+        }
+      }
+      *this = std::move(best);
+      out += bestOut;
     }
   }
-
-  if (next.cursorVisible) {
-    moveTo(originRow + next.cursorRow, originColumn + next.cursorColumn, next, out);
-    if (shapeShown_ != next.cursorShape) {
-      out += next.cursorShape == CursorShape::Block ? kBlockCursor : kUnderlineCursor;
-      shapeShown_ = next.cursorShape;
-    }
-    if (cursorShown_ != true) {
-      out += kShowCursor;
-      cursorShown_ = true;
-    }
-  }
-  // Leave the terminal in its ordinary character set between frames, so
-  // that nothing written outside a frame comes out as line drawing.
-  setDec(false, out);
 
   if (caps_.synchronizedUpdate && out.size() - start >= kSynchronizedUpdateMinBytes) {
     out.insert(start, kBeginSync);
     out += kEndSync;
   }
-  shown_ = next;
 }
 
+namespace {
+
+// Characters, not bytes, of UTF-8 text.
+size_t characters(std::string_view s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The paragraph's words in lines of at most `width` characters; a word
+// longer than that is cut where the line ends.
+void wrap(std::string_view paragraph, size_t width, std::vector<std::string>& lines) {
+  std::string line;
+  size_t from = 0;
+  bool any = false;
+  while (from < paragraph.size()) {
+    const size_t space = paragraph.find(' ', from);
+    const size_t end = space == std::string_view::npos ? paragraph.size() : space;
+    std::string_view word = paragraph.substr(from, end - from);
+    from = end + 1;
+    if (word.empty()) continue;
+    any = true;
+    while (!word.empty()) {
+      const size_t used = characters(line);
+      const size_t need = characters(word) + (line.empty() ? 0 : 1);
+      if (used + need <= width) {
+        if (!line.empty()) line += ' ';
+        line.append(word);
+        break;
+      }
+      if (!line.empty()) {
+        lines.push_back(std::move(line));
+        line.clear();
+        continue;
+      }
+      // A word wider than a line: as much of it as fits.
+      size_t cut = 0;
+      for (size_t n = 0; cut < word.size() && n < width; ++n) {
+        do ++cut;
+        while (cut < word.size() && (word[cut] & 0xC0) == 0x80);
+      }
+      lines.emplace_back(word.substr(0, cut));
+      word.remove_prefix(cut);
+    }
+  }
+  if (!line.empty() || !any) lines.push_back(std::move(line));
+}
+
+}  // namespace
+
 std::string encodeNotice(int terminalRows, int terminalColumns, const std::string& text) {
+  const int rows = std::max(terminalRows, 1);
+  const int columns = std::max(terminalColumns, 1);
   std::vector<std::string> lines;
   size_t from = 0;
-  while (from <= text.size()) {
+  for (;;) {
     const size_t nl = text.find('\n', from);
     const size_t end = nl == std::string::npos ? text.size() : nl;
-    lines.push_back(text.substr(from, end - from));
+    wrap(std::string_view(text).substr(from, end - from), static_cast<size_t>(columns), lines);
     if (nl == std::string::npos) break;
     from = nl + 1;
   }
-  const int rows = std::max(terminalRows, 1);
-  const int columns = std::max(terminalColumns, 1);
   std::string out = kResetAndClear;
   out += kHideCursor;
   const int count = static_cast<int>(lines.size());
   const int top = std::max((rows - count) / 2, 0);
   for (int i = 0; i < count && top + i < rows; ++i) {
-    std::string line = lines[static_cast<size_t>(i)];
-    if (static_cast<int>(line.size()) > columns) line.resize(static_cast<size_t>(columns));
-    const int left = (columns - static_cast<int>(line.size())) / 2;
+    const std::string& line = lines[static_cast<size_t>(i)];
+    const int left = (columns - static_cast<int>(characters(line))) / 2;
     out += kCsi;
     appendNumber(out, top + i + 1);
     out += ';';

@@ -34,6 +34,13 @@ struct TerminalCaps {
   ColourDepth colours = ColourDepth::Ansi16;
   Charset charset = Charset::Utf8;
   bool synchronizedUpdate = false;  // the terminal confirmed DEC private mode 2026
+  // Erasing (ECH) fills with the current background colour, as xterm and
+  // most terminals do ("bce"): a run of blanks can be erased, not written.
+  bool backgroundColourErase = false;
+  // A scroll region (DECSTBM) scrolled with SU and SD (CSI S, CSI T), and
+  // characters inserted and deleted in a line (CSI @, CSI P): a screen that
+  // moves is shifted on the terminal and only what is new is written.
+  bool scrolling = false;
 };
 
 // Frames at least this large are wrapped in a synchronized update when the
@@ -99,10 +106,16 @@ Frame buildFrame(const pc::TextView& view, const pc::MouseDriver* mouse, bool bl
 // encoded, which is what the terminal shows, and what it knows of the
 // terminal's state (cursor position, colours, cursor shape), so each frame
 // costs only the cells that changed: a cursor move only where the next
-// changed cell is not where the terminal's cursor already is (CSI r;c H
-// for another row, CSI c G on the same row, or the unchanged cells in
-// between when that is shorter), one merged SGR only where the colours
-// change.
+// changed cell is not where the terminal's cursor already is (the shortest
+// of CSI r;c H, CSI c G on the same row, line feeds and carriage return
+// with a column move, or the unchanged cells in between), one merged SGR
+// only where the colours change, and with backgroundColourErase a long run
+// of blanks erased (CSI n X) rather than written. With scrolling, a frame
+// in which much of the screen moved (a transition that pushes the screen
+// up, down, left or right) is tried with the terminal's own scroll of a
+// region (CSI t;b r, CSI n S or CSI n T) or the insertion and deletion of
+// characters in each line (CSI n @, CSI n P) first, and the cheapest way
+// wins. Every frame leaves the terminal showing the frame, cell for cell.
 class FrameEncoder {
  public:
   explicit FrameEncoder(TerminalCaps caps = {});
@@ -138,17 +151,39 @@ class FrameEncoder {
     bool dec;  // drawn from the DEC line-drawing set
   };
 
+  // A move of what the terminal shows that a frame may start with.
+  struct Scroll {
+    int top = 0;  // screen rows of the region
+    int bottom = 0;
+    int lines = 0;  // up (content moves up) when positive, down when negative
+  };
+
   Pen penFor(uint8_t attribute, bool monochrome) const;
   const Glyph& glyphFor(const FrameCell& cell, bool monochrome) const;
+  bool blank(const FrameCell& cell, bool monochrome) const;
   void moveTo(int row, int column, const Frame& next, std::string& out);
   void writeCell(const FrameCell& cell, const Frame& next, std::string& out);
   void setPen(const Pen& pen, std::string& out);
   void setDec(bool dec, std::string& out);
   void buildGlyphs();
+  // The cells that differ, written, and the cursor: the whole of a frame
+  // once any scroll or shift has been made.
+  void encodeCells(const Frame& next, bool full, std::string& out);
+  bool same(const Frame& next, int row, int column) const;
+  // The colours that blanks brought in by a scroll or shift get, for the
+  // margins beside the screen: the terminal's own.
+  void defaultPen(std::string& out);
+  std::optional<Pen> fillPen(const Frame& next, const std::vector<size_t>& cells) const;
+  void fillIn(const Frame& next, const std::vector<size_t>& cells, const std::optional<Pen>& fill);
+  void scroll(const Scroll& s, const Frame& next, std::string& out);
+  void shiftRows(int columns, const Frame& next, std::string& out);
+  std::vector<Scroll> scrollCandidates(const Frame& next) const;
+  int shiftCandidate(const Frame& next, bool left) const;
 
   TerminalCaps caps_;
   std::optional<Frame> shown_;
-  std::vector<Glyph> glyphs_;  // 256 entries for the current charset
+  std::vector<uint8_t> unknown_;  // per cell of shown_: what the terminal shows there is not known
+  std::vector<Glyph> glyphs_;     // 256 entries for the current charset
 
   // What the terminal's state is known to be.
   std::optional<Pen> pen_;
@@ -162,7 +197,9 @@ class FrameEncoder {
 
 // The bytes that draw `text` centred on a cleared terminal of the given
 // size (used for the notice that the terminal is too small); lines are
-// separated by '\n' in `text` and cut to the width.
+// separated by '\n' in `text`, and a line wider than the terminal is
+// wrapped between its words (a word wider than the terminal is cut), so
+// the whole text shows on a narrow terminal.
 std::string encodeNotice(int terminalRows, int terminalColumns, const std::string& text);
 
 // The PC colour index (bit 0 blue, 1 green, 2 red, 3 intensity) as an ANSI

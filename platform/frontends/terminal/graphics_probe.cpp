@@ -33,7 +33,9 @@ GraphicsSupport probeGraphics(const EnvLookup& env) {
     std::vector<uint8_t> bytes;
     std::vector<InputEvent> events;
     const uint64_t deadline = steadyMicros() + kProbeTimeoutMicros;
-    while (!detector.complete()) {
+    // A termination signal stops the probe; the session raises it again
+    // once the terminal is given back.
+    while (!detector.complete() && tty.takeSignals().terminate == 0) {
       const uint64_t now = steadyMicros();
       if (now >= deadline) break;
       tty.wait(deadline - now);

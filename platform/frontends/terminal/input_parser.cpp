@@ -55,6 +55,7 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // Codes of CSI n ~ keys.
 constexpr int kPasteBegin = 200;
+constexpr int kPasteEndCode = 201;
 constexpr int kModifyOtherKeys = 27;
 
 // xterm-style modifier parameter: 1 + bits, 1 Shift, 2 Alt, 4 Ctrl.
@@ -366,7 +367,10 @@ std::optional<InputEvent> keyForCode(int code, int shifted, pc::Modifiers m, Key
 
 void InputParser::feed(std::span<const uint8_t> bytes, uint64_t nowMicros, std::vector<InputEvent>& out) {
   for (uint8_t b : bytes) step(b, out);
-  if (state_ == State::Paste) flushPaste(out);
+  if (state_ == State::Paste) {
+    flushPaste(out);
+    if (!bytes.empty()) pasteSince_ = nowMicros;
+  }
   const bool pending =
       (state_ != State::Ground && state_ != State::Paste) || (state_ == State::Ground && utf8Left_ > 0);
   if (pending) {
@@ -377,6 +381,7 @@ void InputParser::feed(std::span<const uint8_t> bytes, uint64_t nowMicros, std::
 }
 
 std::optional<uint64_t> InputParser::deadline() const {
+  if (state_ == State::Paste) return pasteSince_ + kPasteTimeoutMicros;
   if (!pendingSince_) return std::nullopt;
   const uint64_t delay = options_.kittyKeyboard ? std::max(options_.escapeDelayMicros, kKittyEscapeDelayMicros)
                                                 : options_.escapeDelayMicros;
@@ -386,6 +391,17 @@ std::optional<uint64_t> InputParser::deadline() const {
 void InputParser::expire(uint64_t nowMicros, std::vector<InputEvent>& out) {
   const auto due = deadline();
   if (!due || nowMicros < *due) return;
+  if (state_ == State::Paste) {
+    // A paste whose end marker never came ends here, so that the keys that
+    // follow are keys again. What was seen of the end marker is its start:
+    // the rest, if it comes, is thrown away.
+    flushPaste(out);
+    lateEndMatch_ = pasteMatch_;
+    pasteMatch_ = 0;
+    utf8Left_ = 0;
+    state_ = State::Ground;
+    return;
+  }
   switch (state_) {
     case State::Escape: out.push_back(KeyEvent{PcKey::Escape, 0, {}, KeyAction::Press}); break;
     case State::Csi:
@@ -405,7 +421,15 @@ void InputParser::expire(uint64_t nowMicros, std::vector<InputEvent>& out) {
 
 void InputParser::step(uint8_t byte, std::vector<InputEvent>& out) {
   switch (state_) {
-    case State::Ground: ground(byte, false, out); return;
+    case State::Ground:
+      if (lateEndMatch_ > 0) {
+        // The rest of a paste's end marker that came after its time.
+        const bool continues = byte == static_cast<uint8_t>(kPasteEnd[lateEndMatch_]);
+        lateEndMatch_ = continues && lateEndMatch_ + 1 < kPasteEnd.size() ? lateEndMatch_ + 1 : 0;
+        if (continues) return;
+      }
+      ground(byte, false, out);
+      return;
     case State::Escape:
       if (byte == '[') {
         state_ = State::Csi;
@@ -697,8 +721,11 @@ void InputParser::dispatchCsi(uint8_t final, std::vector<InputEvent>& out) {
         pasteMatch_ = 0;
         pasteLastCr_ = false;
         utf8Left_ = 0;
+        lateEndMatch_ = 0;
         return;
       }
+      if (code == kPasteEndCode) return;  // the end of a paste that had already timed out
+
       if (code == kModifyOtherKeys && p.count >= 3) {
         if (auto e = keyForCode(p.get(2, 0, 0), -1, modifiersFrom(p.get(1, 0, 1)), KeyAction::Press)) {
           out.push_back(*e);

@@ -127,6 +127,11 @@ inline constexpr uint64_t kKittyEscapeDelayMicros = 250'000;
 // paste never piles up inside the parser.
 inline constexpr size_t kPasteChunk = 4096;
 
+// A bracketed paste ends at its end marker, or when no byte has come for
+// this long: a paste whose end marker is lost must not swallow every later
+// key. An end marker that comes after that is thrown away.
+inline constexpr uint64_t kPasteTimeoutMicros = 250'000;
+
 class InputParser {
  public:
   explicit InputParser(ParserOptions options = {}) : options_(options) {}
@@ -140,14 +145,15 @@ class InputParser {
   void feed(std::span<const uint8_t> bytes, uint64_t nowMicros, std::vector<InputEvent>& out);
 
   // When expire() must be called: the time at which a pending ESC (or the
-  // first bytes of a sequence) is to be taken as typed keys; nullopt when
-  // nothing is pending.
+  // first bytes of a sequence) is to be taken as typed keys, or at which a
+  // bracketed paste without its end marker ends; nullopt when nothing is
+  // pending.
   std::optional<uint64_t> deadline() const;
 
   // If the deadline has passed at `nowMicros`, turns what is pending into
   // events: a lone ESC is the Escape key, ESC [ and ESC O are Alt+[ and
-  // Alt+O, the start of any longer sequence is dropped. Does nothing
-  // before the deadline.
+  // Alt+O, the start of any longer sequence is dropped; an unfinished
+  // paste ends with what it has. Does nothing before the deadline.
   void expire(uint64_t nowMicros, std::vector<InputEvent>& out);
 
  private:
@@ -185,6 +191,8 @@ class InputParser {
   std::vector<KeyEvent> paste_;
   size_t pasteMatch_ = 0;
   bool pasteLastCr_ = false;
+  uint64_t pasteSince_ = 0;  // when the paste's last byte came
+  size_t lateEndMatch_ = 0;  // how much of a timed-out paste's end marker has come
 };
 
 }  // namespace terminal

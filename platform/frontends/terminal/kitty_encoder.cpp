@@ -33,6 +33,19 @@ void appendNumber(std::string& out, uint64_t v) {
   while (len > 0) out += buf[--len];
 }
 
+// The keys of a placement that are not at their defaults.
+void appendPlacement(std::string& out, const KittyPlacement& p) {
+  auto key = [&](const char* name, int v) {
+    if (v == 0) return;
+    out += name;
+    if (v < 0) out += '-';
+    appendNumber(out, static_cast<uint64_t>(v < 0 ? -v : v));
+  };
+  key(",X=", p.xOffset);
+  key(",Y=", p.yOffset);
+  key(",z=", p.z);
+}
+
 }  // namespace
 
 void appendBase64(std::span<const uint8_t> bytes, std::string& out) {
@@ -55,7 +68,7 @@ void appendBase64(std::span<const uint8_t> bytes, std::string& out) {
 }
 
 void KittyEncoder::encode(std::span<const uint8_t> picture, int width, int height, std::span<const uint32_t> palette,
-                          uint32_t imageId, bool compress, std::string& out) {
+                          uint32_t imageId, bool compress, std::string& out, const KittyPlacement& placement) {
   if (width < 1 || height < 1) return;
   const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (picture.size() != pixels) return;
@@ -107,6 +120,7 @@ void KittyEncoder::encode(std::span<const uint8_t> picture, int width, int heigh
       out += ",p=";
       appendNumber(out, kKittyPlacementId);
       out += ",C=1,q=2";
+      appendPlacement(out, placement);
       if (deflated) out += ",o=z";
       if (chunks > 1) out += ",m=1";
     } else {
@@ -117,6 +131,30 @@ void KittyEncoder::encode(std::span<const uint8_t> picture, int width, int heigh
     out.append(encoded, from, std::min(kKittyChunkBytes, encoded.size() - from));
     out += kStringTerminator;
   }
+}
+
+namespace {
+
+// A command about placement kKittyPlacementId of `imageId`: `action` and
+// the keys before the id, `keys` after the placement.
+std::string placementCommand(const char* action, uint32_t imageId, const char* keys, const KittyPlacement* placement) {
+  std::string out = kApcGraphics;
+  out += action;
+  appendNumber(out, imageId);
+  out += ",p=";
+  appendNumber(out, kKittyPlacementId);
+  out += keys;
+  if (placement != nullptr) appendPlacement(out, *placement);
+  out += kStringTerminator;
+  return out;
+}
+
+}  // namespace
+
+std::string kittyHidePlacement(uint32_t imageId) { return placementCommand("a=d,d=i,i=", imageId, ",q=2", nullptr); }
+
+std::string kittyShowAgain(uint32_t imageId, const KittyPlacement& placement) {
+  return placementCommand("a=p,i=", imageId, ",C=1,q=2", &placement);
 }
 
 std::string kittyDeleteImage(uint32_t imageId) {

@@ -14,9 +14,21 @@ namespace terminal {
 
 // Base64 bytes per chunk: the protocol allows at most 4096, a multiple of 4.
 inline constexpr size_t kKittyChunkBytes = 4096;
-// The id of the one picture the frontend shows, and of its placement.
+// The id of the one picture the frontend shows, and of its placement; the
+// id of the patch laid over it where only part of it changed.
 inline constexpr uint32_t kKittyImageId = 0x534B;  // "SK"
+inline constexpr uint32_t kKittyPatchId = 0x534C;
 inline constexpr uint32_t kKittyPlacementId = 1;
+
+// Where a picture is shown, beyond the cursor's cell: a pixel offset into
+// that cell (each less than the cell's size) and the stacking order (a
+// higher z is drawn over a lower one).
+struct KittyPlacement {
+  int xOffset = 0;
+  int yOffset = 0;
+  int z = 0;
+  friend bool operator==(const KittyPlacement&, const KittyPlacement&) = default;
+};
 
 // Appends the standard base64 (RFC 4648, with '=' padding) of `bytes`.
 void appendBase64(std::span<const uint8_t> bytes, std::string& out);
@@ -38,8 +50,10 @@ class KittyEncoder {
   // 900 KB of a 640x480 chart into about 20 KB. `palette` holds 0xRRGGBB per index
   // (indices beyond its size count as black). A picture whose index count
   // is not width x height, or that is empty, appends nothing.
+  // With `placement`, the first command also carries X, Y and z (when not
+  // 0).
   void encode(std::span<const uint8_t> picture, int width, int height, std::span<const uint32_t> palette,
-              uint32_t imageId, bool compress, std::string& out);
+              uint32_t imageId, bool compress, std::string& out, const KittyPlacement& placement = {});
 
  private:
   std::vector<uint8_t> rgb_;
@@ -50,5 +64,11 @@ class KittyEncoder {
 // The command that deletes the picture `imageId` with its placements and
 // frees its data (a=d,d=I), quietly.
 std::string kittyDeleteImage(uint32_t imageId);
+// The command that takes placement kKittyPlacementId of `imageId` off the
+// screen but keeps the picture's data in the terminal (a=d,d=i), quietly.
+std::string kittyHidePlacement(uint32_t imageId);
+// The command that shows `imageId`, sent before, again at the cursor as
+// placement kKittyPlacementId (a=p), quietly and without moving the cursor.
+std::string kittyShowAgain(uint32_t imageId, const KittyPlacement& placement);
 
 }  // namespace terminal

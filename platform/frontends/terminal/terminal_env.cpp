@@ -105,6 +105,19 @@ TerminalSettings settingsFromEnvironment(const EnvLookup& env) {
     }
   }
 
+  // Erasing in the current background colour, and scrolling a region and
+  // inserting and deleting characters: the xterm family and the terminals
+  // that follow it have both; screen and tmux scroll but erase in the
+  // default colours; the Linux console and the VT terminals are left to
+  // plain cell writes.
+  const bool plain = term.empty() || term == "dumb" || s.linuxConsole || startsWith(term, "vt") ||
+                     startsWith(term, "ansi") || startsWith(term, "cons");
+  s.caps.scrolling = !plain;
+  for (const char* family : {"xterm", "rxvt", "kitty", "alacritty", "foot", "wezterm", "ghostty", "contour", "konsole",
+                             "gnome", "vte", "st-", "linux"}) {
+    if (startsWith(term, family) || term == "st") s.caps.backgroundColourErase = true;
+  }
+
   s.useKitty = get(env, kEnvKitty) != "0";
   s.useSync = get(env, kEnvSync) != "0";
   return s;

@@ -16,13 +16,6 @@
 namespace terminal {
 namespace {
 
-// At most about 60 frames a second, as a monitor shows them.
-constexpr uint64_t kFrameMicros = 16'667;
-// Empty polls in a row, with nothing drawn in between, after which the
-// program is taken to be waiting for input and the host blocks.
-constexpr int kIdlePolls = 3;
-// No block lasts longer than this, whatever else is due.
-constexpr uint64_t kMaxBlockMicros = 1'000'000;
 // The terminal answers its queries at once; one that has not after this
 // long is taken to have nothing more to say.
 constexpr uint64_t kQueryTimeoutMicros = 1'000'000;
@@ -102,7 +95,7 @@ TerminalHost::TerminalHost(TerminalOptions options)
     geometry_.observe(WindowSizeReply{kReportCellPixels, options_.cell.height, options_.cell.width});
   updateCellSize();
   tty_.enter(setupString(true), restoreString());
-  script_ = headless::RealTimeScript(std::move(options_.script), wallMicros());
+  pacer_.startScript(std::move(options_.script));
   queryDeadline_ = wallMicros() + kQueryTimeoutMicros;
   // Written while standard error is held back: shown after the session.
   if (!settings_.warning.empty())
@@ -145,7 +138,8 @@ std::string TerminalHost::restoreString() const {
   std::string s = kResetAttributes;
   // The picture goes with the alternate screen; a kitty picture is also
   // deleted, so that its data does not stay in the terminal.
-  if (options_.graphics == GraphicsProtocol::Kitty) s += kittyDeleteImage(kKittyImageId);
+  if (options_.graphics == GraphicsProtocol::Kitty)
+    s += kittyDeleteImage(kKittyImageId) + kittyDeleteImage(kKittyPatchId);
   if (mouseOn_) s += kMouseOff;
   if (kittyOn_) s += kKittyOff;
   if (modifyOtherKeysOn_) s += kModifyOtherKeysOff;
@@ -193,7 +187,7 @@ void TerminalHost::handleSignals(pc::Machine* machine) {
     encoder_.invalidate();
     notice_ = Notice::None;
     noticeText_.clear();
-    if (machine != nullptr) present(*machine, true);
+    if (machine != nullptr) present(*machine, false);
   }
 }
 
@@ -213,10 +207,10 @@ void TerminalHost::resume() {
 
 // --- input ------------------------------------------------------------------
 
-void TerminalHost::pumpInput(pc::Machine& machine) {
+void TerminalHost::pumpInput(pc::Machine& machine, bool read) {
   handleSignals(&machine);
   inBytes_.clear();
-  if (!tty_.readAvailable(inBytes_)) {
+  if (read && !tty_.readAvailable(inBytes_)) {
     // The terminal is gone: end as a hang-up would.
     exitSignal_ = SIGHUP;
     throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
@@ -291,7 +285,7 @@ void TerminalHost::handleKey(pc::Machine& machine, const KeyEvent& k) {
       tty_.leave();
       tty_.suspend();
       resume();
-      present(machine, true);
+      present(machine, false);
       return;
     }
   }
@@ -410,73 +404,22 @@ bool TerminalHost::deliverLive(pc::Machine& machine) {
 
 // --- the host interface -----------------------------------------------------
 
-void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
-  pumpInput(machine);
-  bool found = false;
-  if (scriptRunning()) found = script_.step(machine, kind, wallMicros());
-  if (deliverLive(machine)) found = true;
-  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
-  const bool drawing = screenChanged(machine);
-  if (found || drawing) {
-    emptyPolls_ = 0;
-    present(machine, false);
-    return;
-  }
-  if (++emptyPolls_ < kIdlePolls) {
-    present(machine, false);
-    return;
-  }
-  // The program is waiting for input: show what it drew, then sleep until
-  // something can happen.
-  emptyPolls_ = 0;
-  present(machine, true, true);
-  block(machine, kMaxBlockMicros);
-  pumpInput(machine);
-  if (scriptRunning()) script_.step(machine, kind, wallMicros());
-  deliverLive(machine);
-  present(machine, false);
+void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) { pacer_.inputPoll(machine, kind); }
+
+void TerminalHost::timePassed(pc::Machine& machine) { pacer_.timePassed(machine); }
+
+void TerminalHost::waitUntil(pc::Machine& machine, uint64_t until) { pacer_.waitUntil(machine, until); }
+
+void TerminalHost::programEnding(pc::Machine& machine) { pacer_.programEnding(machine); }
+
+bool TerminalHost::pump(pc::Machine& machine, bool read, bool) {
+  pumpInput(machine, read);
+  return deliverLive(machine);
 }
 
-void TerminalHost::timePassed(pc::Machine& machine) {
-  emptyPolls_ = 0;
-  pc::Clock& clock = machine.clock();
-  const uint64_t t = clock.now();
-  if (t > clock.wallNow() + kFrameMicros) {
-    // Drawing has run ahead of the wall clock, as it would not on the PC:
-    // show it and let the wall clock catch up, so animations keep their pace.
-    pumpInput(machine);
-    deliverLive(machine);
-    present(machine, true);
-    while (clock.wallNow() < t) {
-      tty_.wait(std::min(t - clock.wallNow(), blockTimeout(machine, kMaxBlockMicros, false)));
-      pumpInput(machine);
-      deliverLive(machine);
-      present(machine, false);
-    }
-    return;
-  }
-  if (wallMicros() - lastPresent_ >= kFrameMicros) {
-    pumpInput(machine);
-    deliverLive(machine);
-    present(machine, false);
-  }
-}
+bool TerminalHost::wait(uint64_t micros) { return tty_.wait(micros); }
 
-void TerminalHost::waitUntil(pc::Machine& machine, uint64_t until) {
-  emptyPolls_ = 0;
-  pc::Clock& clock = machine.clock();
-  pumpInput(machine);
-  deliverLive(machine);
-  present(machine, true);
-  while (clock.wallNow() < until) {
-    tty_.wait(std::min(until - clock.wallNow(), blockTimeout(machine, kMaxBlockMicros, false)));
-    pumpInput(machine);
-    deliverLive(machine);
-    present(machine, false);
-  }
-}
-
-void TerminalHost::programEnding(pc::Machine& machine) { present(machine, true, true); }
+void TerminalHost::playTone(pc::Machine& machine, const pc::Tone& tone) { pacer_.playTone(machine, tone); }
 
 // --- output -----------------------------------------------------------------
 
@@ -502,11 +445,8 @@ void TerminalHost::showNotice(Notice kind, const std::string& text) {
   encoder_.invalidate();
 }
 
-void TerminalHost::present(pc::Machine& machine, bool force, bool beforeBlock) {
+void TerminalHost::present(pc::Machine& machine, bool beforeBlock) {
   const uint64_t now = wallMicros();
-  if (!force && presentedOnce_ && now - lastPresent_ < kFrameMicros) return;
-  lastPresent_ = now;
-  presentedOnce_ = true;
 
   if (machine.graphics() != nullptr && options_.graphics != GraphicsProtocol::None) {
     presentPicture(*machine.graphics(), now, beforeBlock);
@@ -571,22 +511,17 @@ void TerminalHost::present(pc::Machine& machine, bool force, bool beforeBlock) {
   if (!out_.empty()) tty_.writeAll(out_);
 }
 
-uint64_t TerminalHost::blockTimeout(pc::Machine& machine, uint64_t limitMicros, bool withScript) const {
+std::optional<uint64_t> TerminalHost::deadline(pc::Machine&) const {
+  std::optional<uint64_t> t;
+  auto until = [&](uint64_t at) { t = t ? std::min(*t, at) : at; };
   const uint64_t now = wallMicros();
-  uint64_t t = limitMicros;
-  auto until = [&](uint64_t at) { t = std::min(t, at > now ? at - now : 0); };
-  // The program can only see time change at a BIOS tick.
-  pc::Clock& clock = machine.clock();
-  const uint64_t tick = pc::Clock::nextTickAfter(clock.now());
-  const uint64_t wall = clock.wallNow();
-  t = std::min(t, tick > wall ? tick - wall : 0);
   if (hasBlink_) until((now / kBlinkHalfPeriodMicros + 1) * kBlinkHalfPeriodMicros);
   if (const auto d = parser_.deadline()) until(*d);
-  // The script moves on only at input polls: while the program waits or
-  // draws, an event whose time has passed would keep the timeout at 0.
-  if (const auto due = script_.due(); due && withScript) until(*due);
   if (queriesPending_) until(queryDeadline_);
   if (picturePending_) until(lastPicture_ + kPictureMicros);
+  // Pasted keys wait for room in the BIOS buffer: they are fed at polls,
+  // and a program that stops reading is looked at again a frame later.
+  if (!pasteKeys_.empty()) until(now + pacer::kFrameMicros);
   return t;
 }
 
@@ -600,7 +535,10 @@ void TerminalHost::updateCellSize() {
 }
 
 void TerminalHost::forgetPicture() {
-  if (pictureShown_ && options_.graphics == GraphicsProtocol::Kitty) tty_.writeAll(kittyDeleteImage(kKittyImageId));
+  if (pictureShown_ && options_.graphics == GraphicsProtocol::Kitty) {
+    tty_.writeAll(kittyDeleteImage(kKittyImageId) + kittyDeleteImage(kKittyPatchId));
+  }
+  pictures_.forget();
   pictureShown_ = false;
   picturePending_ = false;
 }
@@ -651,24 +589,22 @@ void TerminalHost::presentPicture(const pc::GraphicsSurface& surface, uint64_t n
   if (sync) out_ += kBeginSync;
   if (!pictureShown_ || layout != pictureLayout_ || place != picturePlace_) {
     // A screen of another size, or the first picture: what was there goes.
-    if (pictureShown_ && options_.graphics == GraphicsProtocol::Kitty) out_ += kittyDeleteImage(kKittyImageId);
+    if (pictureShown_ && options_.graphics == GraphicsProtocol::Kitty) {
+      out_ += kittyDeleteImage(kKittyImageId) + kittyDeleteImage(kKittyPatchId);
+    }
     out_ += kClearForPicture;
+    pictures_.forget();
     encoder_.invalidate();
     notice_ = Notice::None;  // a notice left from a text screen is gone with the clear
     noticeText_.clear();
   }
-  out_ += "\x1b[";
-  out_ += std::to_string(place.row + 1);
-  out_ += ';';
-  out_ += std::to_string(place.column + 1);
-  out_ += 'H';
-  if (options_.graphics == GraphicsProtocol::Kitty) {
-    kitty_.encode(picture_, layout.width, layout.height, palette, kKittyImageId, true, out_);
-  } else {
-    sixel_.encode(picture_, layout.width, layout.height, palette, out_);
+  // Only what changed since the picture the terminal shows goes out.
+  const size_t before = out_.size();
+  pictures_.update(picture_, palette, layout, place, cell_, out_);
+  if (out_.size() > before) {
+    if (sync) out_ += kEndSync;
+    tty_.writeAll(out_);
   }
-  if (sync) out_ += kEndSync;
-  tty_.writeAll(out_);
 
   pictureShown_ = true;
   picturePending_ = false;
@@ -679,7 +615,5 @@ void TerminalHost::presentPicture(const pc::GraphicsSurface& surface, uint64_t n
   picturePlace_ = place;
   lastPicture_ = now;
 }
-
-void TerminalHost::block(pc::Machine& machine, uint64_t limitMicros) { tty_.wait(blockTimeout(machine, limitMicros)); }
 
 }  // namespace terminal

@@ -2,11 +2,12 @@
 // controlling terminal and feeds the terminal's keys, mouse and pastes
 // into the BIOS keyboard buffer and the mouse driver, on the real clock.
 //
-// A program polling with nothing to do blocks in poll() on the terminal
-// and a signal pipe until something can happen; frames are presented at
-// most about 60 times a second and only the cells that changed are sent.
+// The pacing is the shared pacer's (platform/frontends/pacer): a program
+// polling with nothing to do blocks in poll() on the terminal and a
+// signal pipe until something can happen; frames are presented at most
+// about 60 times a second and only the cells that changed are sent.
 // The terminal is restored on every way out: a normal end, a run-time
-// error (the destructor), SIGINT, SIGTERM, SIGHUP, a crash; SIGTSTP
+// error (the destructor), every signal that ends a process; SIGTSTP
 // suspends and SIGCONT resumes with a full repaint.
 //
 // Typical use (the launcher):
@@ -34,13 +35,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontends/headless/keyscript.hpp"
-#include "platform/frontends/headless/realtime_script.hpp"
+#include "platform/frontends/pacer/pacer.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 #include "platform/frontends/terminal/frame_encoder.hpp"
 #include "platform/frontends/terminal/graphics_detect.hpp"
 #include "platform/frontends/terminal/image_layout.hpp"
 #include "platform/frontends/terminal/input_parser.hpp"
 #include "platform/frontends/terminal/kitty_encoder.hpp"
+#include "platform/frontends/terminal/picture_updates.hpp"
 #include "platform/frontends/terminal/sixel_encoder.hpp"
 #include "platform/frontends/terminal/terminal_env.hpp"
 #include "platform/frontends/terminal/tty.hpp"
@@ -54,9 +56,9 @@ class Machine;
 namespace terminal {
 
 struct TerminalOptions {
-  std::string programName = "showkit";        // for notices and messages
-  std::vector<headless::ScriptEvent> script;  // --keys: plays first, in real time; then live input
-  bool mouse = true;                          // report the terminal's mouse (off with --no-mouse)
+  std::string programName = "showkit";  // for notices and messages
+  script::KeyScript script;             // --keys: plays first, in real time; then live input
+  bool mouse = true;                    // report the terminal's mouse (off with --no-mouse)
   // How graphics screens are shown (probeGraphics finds it; None shows a
   // notice), and the cell size in pixels the terminal reported then.
   GraphicsProtocol graphics = GraphicsProtocol::None;
@@ -72,7 +74,7 @@ inline constexpr uint64_t kPictureMicros = 50'000;
 // first one still reaches it); Ctrl+] and then z suspends the program.
 inline constexpr uint64_t kHostKeyWindowMicros = 1'000'000;
 
-class TerminalHost : public pc::Host {
+class TerminalHost : public pc::Host, private pacer::Frontend {
  public:
   // Takes over the terminal: raw mode, the alternate screen, the modes
   // listed in docs/terminal.md. Throws TerminalError when there is no
@@ -85,7 +87,9 @@ class TerminalHost : public pc::Host {
   void inputPoll(pc::Machine& machine, pc::PollKind kind) override;
   void timePassed(pc::Machine& machine) override;
   void waitUntil(pc::Machine& machine, uint64_t until) override;
-  void playTone(pc::Machine&, const pc::Tone&) override {}  // a terminal has no speaker; the notes keep their time
+  // A terminal has no speaker (the launcher sends the notes to the sound
+  // card); a note playing keeps the host waking at the clock's ticks.
+  void playTone(pc::Machine& machine, const pc::Tone& tone) override;
   void promptStarted(pc::Machine&) override {}
   void programEnding(pc::Machine& machine) override;
 
@@ -95,7 +99,7 @@ class TerminalHost : public pc::Host {
   // signal, as a shell expects. Safe to call more than once.
   void shutdown();
 
-  // The signal that ended the program (SIGINT, SIGTERM, SIGHUP), or 0.
+  // The termination signal that ended the program (SIGTERM, say), or 0.
   int exitSignal() const { return exitSignal_; }
 
  private:
@@ -105,12 +109,21 @@ class TerminalHost : public pc::Host {
   };
   enum class Notice : uint8_t { None, TooSmall, Graphics };
 
-  uint64_t wallMicros() const;
+  // pacer::Frontend
+  uint64_t wallMicros() const override;
+  bool pump(pc::Machine& machine, bool read, bool poll) override;
+  void present(pc::Machine& machine, bool beforeBlock) override;
+  bool wait(uint64_t micros) override;
+  std::optional<uint64_t> deadline(pc::Machine& machine) const override;
+  bool screenChanged(pc::Machine& machine) override;
+
   std::string setupString(bool withQueries) const;
   std::string restoreString() const;
   void handleSignals(pc::Machine* machine);
   void resume();
-  void pumpInput(pc::Machine& machine);
+  // Takes the signals and, with `read`, the terminal's input; turns what
+  // the parser completes into keys and mouse events for the machine.
+  void pumpInput(pc::Machine& machine, bool read);
   void handleEvent(pc::Machine& machine, const InputEvent& event);
   void handleKey(pc::Machine& machine, const KeyEvent& key);
   void handleMouse(pc::Machine& machine, const MouseEvent& mouse);
@@ -118,20 +131,11 @@ class TerminalHost : public pc::Host {
   void enableKitty();
   void finishQueries();
   bool deliverLive(pc::Machine& machine);
-  bool scriptRunning() const { return script_.running(); }
-  // `beforeBlock`: the host is about to wait for input, so a changed
-  // graphics screen goes out now whatever kPictureMicros says.
-  void present(pc::Machine& machine, bool force, bool beforeBlock = false);
+  bool scriptRunning() const { return pacer_.scriptRunning(); }
   void presentPicture(const pc::GraphicsSurface& surface, uint64_t now, bool beforeBlock);
   void forgetPicture();
   void updateCellSize();
   void showNotice(Notice kind, const std::string& text);
-  bool screenChanged(pc::Machine& machine);
-  // How long the host may block: up to the earliest of the next tick, blink,
-  // Escape deadline, picture and query deadline, and with `withScript` (at
-  // input polls, where the script moves on) the next script event.
-  uint64_t blockTimeout(pc::Machine& machine, uint64_t limitMicros, bool withScript = true) const;
-  void block(pc::Machine& machine, uint64_t limitMicros);
 
   TerminalOptions options_;
   TerminalSettings settings_;
@@ -148,8 +152,6 @@ class TerminalHost : public pc::Host {
   int columns_ = 80;
   Notice notice_ = Notice::None;
   std::string noticeText_;
-  uint64_t lastPresent_ = 0;
-  bool presentedOnce_ = false;
   bool hasBlink_ = false;
   std::vector<uint8_t> lastCells_;  // the text page at the last look, to tell a drawing program from an idle one
   // What the last text frame was made from, so that a present with
@@ -167,7 +169,6 @@ class TerminalHost : public pc::Host {
     bool operator==(const FrameSource&) const = default;
   };
   FrameSource lastSource_;
-  int emptyPolls_ = 0;
   // The graphics surface at the last look, to tell a drawing program from
   // an idle one.
   const pc::GraphicsSurface* watchedSurface_ = nullptr;
@@ -176,8 +177,7 @@ class TerminalHost : public pc::Host {
   // Graphics screens as pictures.
   GraphicsDetector geometry_;  // the kernel's and the terminal's word on the cell size
   CellSize cell_;
-  SixelEncoder sixel_;
-  KittyEncoder kitty_;
+  PictureUpdates pictures_{options_.graphics};  // sends what changed of the picture shown
   std::vector<uint8_t> picture_;
   bool pictureShown_ = false;    // a picture is on the terminal
   bool picturePending_ = false;  // the surface changed and its picture waits for kPictureMicros
@@ -207,8 +207,7 @@ class TerminalHost : public pc::Host {
   uint8_t buttons_ = 0;                // mouse buttons down, driver bits
   std::optional<uint64_t> hostKeyAt_;  // when Ctrl+] was last pressed
 
-  headless::RealTimeScript script_;  // --keys, played before live input
-  bool started_ = false;
+  pacer::Pacer pacer_{*this};  // the frame limit, the blocking, the catching up, the key script
 
   int exitSignal_ = 0;
   bool shutDown_ = false;

@@ -128,8 +128,16 @@ void onCrash(int sig) {
   ::raise(sig);
 }
 
-constexpr int kTerminateSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process is caught, so that
+// the terminal is given back first and the process then dies by it. Those
+// that end it without a core dump end the program at its next poll (a
+// second one ends it at once); the real-time signals join them.
+constexpr int kTerminateSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGUSR1, SIGUSR2, SIGALRM,
+                                     SIGPIPE, SIGPOLL, SIGVTALRM, SIGPROF, SIGPWR,  SIGSTKFLT};
+// Those that dump core, the crashes among them, restore the terminal in
+// the handler itself and take their course at once: the program may be in
+// no state to go on.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 
 void setCloseOnExec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC); }
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -182,6 +190,11 @@ TtySession::TtySession() {
 
 TtySession::~TtySession() {
   leave();
+  // A termination signal that nobody acted on (it came during a terminal
+  // probe, or while the session was being given back) is not lost: with
+  // the handlers that were there before ours, it is raised again.
+  const int pending = g.terminate;
+  g.terminate = 0;
   removeHandlers();
   g.wakeWrite = -1;
   g.fd = -1;
@@ -189,6 +202,7 @@ TtySession::~TtySession() {
   ::close(wakeWrite_);
   ::close(fd_);
   gSessionOpen = false;
+  if (pending != 0) ::raise(pending);
 }
 
 void TtySession::installHandlers() {
@@ -201,6 +215,7 @@ void TtySession::installHandlers() {
     if (::sigaction(sig, &sa, &old) == 0) oldActions_.emplace_back(sig, old);
   };
   for (int sig : kTerminateSignals) install(sig, onTerminate, SA_RESTART);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, onTerminate, SA_RESTART);
   install(SIGTSTP, onStop, SA_RESTART);
   install(SIGCONT, onContinue, SA_RESTART);
   install(SIGWINCH, onResize, SA_RESTART);
@@ -393,20 +408,24 @@ bool TtySession::readAvailable(std::vector<uint8_t>& into) {
   }
 }
 
-void TtySession::wait(uint64_t timeoutMicros) {
+bool TtySession::wait(uint64_t timeoutMicros) {
   pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {fd_, POLLIN, 0}};
   const nfds_t count = broken_ ? 1 : 2;  // a terminal that is gone would wake the poll at once
   constexpr uint64_t kMicrosPerSecond = 1'000'000;
   constexpr uint64_t kNanosPerMicro = 1000;
   timespec timeout{static_cast<time_t>(timeoutMicros / kMicrosPerSecond),
                    static_cast<long>((timeoutMicros % kMicrosPerSecond) * kNanosPerMicro)};
-  if (::ppoll(fds, count, &timeout, nullptr) > 0 && count > 1 &&
-      (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  const int ready = ::ppoll(fds, count, &timeout, nullptr);
+  const bool input = ready > 0 && count > 1 && fds[1].revents != 0;
+  if (input && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     broken_ = true;  // hung up: reads now give end of file, which raw mode cannot tell from no input
   }
-  char buf[64];
-  while (::read(wakeRead_, buf, sizeof buf) > 0) {
+  if (ready > 0 && fds[0].revents != 0) {
+    char buf[64];
+    while (::read(wakeRead_, buf, sizeof buf) > 0) {
+    }
   }
+  return input || broken_;
 }
 
 SignalFlags TtySession::takeSignals() {

@@ -28,7 +28,7 @@ bool terminalAvailable(std::string* why);
 
 // What the signal handlers have seen since the last look.
 struct SignalFlags {
-  int terminate = 0;     // SIGINT, SIGTERM or SIGHUP: the number of the first one
+  int terminate = 0;     // a termination signal (SIGINT, SIGTERM, SIGHUP and the others): the first one
   bool stop = false;     // SIGTSTP
   bool resumed = false;  // SIGCONT
   bool resized = false;  // SIGWINCH
@@ -44,6 +44,9 @@ class TtySession {
   // Throws TerminalError when there is no terminal, or when another
   // session is open (the handlers are process-wide).
   TtySession();
+  // Gives the terminal back and removes the handlers. A termination signal
+  // that came and was not acted on is then raised again, so it is never
+  // lost (the process dies by it, unless someone else handles it).
   ~TtySession();
   TtySession(const TtySession&) = delete;
   TtySession& operator=(const TtySession&) = delete;
@@ -76,8 +79,9 @@ class TtySession {
   bool readAvailable(std::vector<uint8_t>& into);
 
   // Blocks until the terminal has input, a signal arrives, or
-  // `timeoutMicros` pass. Drains the wake-up pipe.
-  void wait(uint64_t timeoutMicros);
+  // `timeoutMicros` pass. Drains the wake-up pipe when a signal woke it.
+  // True when the terminal has input (or has gone) and is worth a read.
+  bool wait(uint64_t timeoutMicros);
 
   // Puts raw mode back after something else changed the terminal's
   // settings (the shell, while the process was stopped from outside).

@@ -59,6 +59,24 @@ std::optional<pc::PcKey> pcKeyFor(SDL_Keycode key, bool numLock) {
   }
 }
 
+std::optional<pc::KeypadKey> keypadKeyFor(SDL_Keycode key) {
+  using pc::KeypadKey;
+  switch (key) {
+    case SDLK_KP_0: return KeypadKey::KP0;
+    case SDLK_KP_1: return KeypadKey::KP1;
+    case SDLK_KP_2: return KeypadKey::KP2;
+    case SDLK_KP_3: return KeypadKey::KP3;
+    case SDLK_KP_4: return KeypadKey::KP4;
+    case SDLK_KP_5: return KeypadKey::KP5;
+    case SDLK_KP_6: return KeypadKey::KP6;
+    case SDLK_KP_7: return KeypadKey::KP7;
+    case SDLK_KP_8: return KeypadKey::KP8;
+    case SDLK_KP_9: return KeypadKey::KP9;
+    case SDLK_KP_PERIOD: return KeypadKey::Point;
+    default: return std::nullopt;
+  }
+}
+
 bool typesText(pc::PcKey key) {
   using pc::PcKey;
   return static_cast<int>(key) <= static_cast<int>(PcKey::Slash) || key == PcKey::Space;

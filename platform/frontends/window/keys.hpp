@@ -22,6 +22,12 @@ namespace window {
 // PC keyboard does not have give nullopt.
 std::optional<pc::PcKey> pcKeyFor(SDL_Keycode key, bool numLock);
 
+// The keypad key for an SDL key code (the digits and the point), or
+// nullopt. With Num Lock off the window gives these the PC's keypad
+// results (pc::translateKeypad): Shift with KP1 types '1' with the
+// keypad's scan code, as on the PC.
+std::optional<pc::KeypadKey> keypadKeyFor(SDL_Keycode key);
+
 // Keys that type a character when pressed without Ctrl or Alt: letters,
 // digits, punctuation and Space. Those arrive as text, so that the user's
 // layout decides the character.

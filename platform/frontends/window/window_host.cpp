@@ -1,14 +1,14 @@
 #include "platform/frontends/window/window_host.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <variant>
 
 #include "platform/frontends/audio/sdl_audio.hpp"
 #include "platform/frontends/image/text_render.hpp"
+#include "platform/frontends/sdl/sdl_library.hpp"
 #include "platform/frontends/window/keys.hpp"
 #include "platform/graphics/modes.hpp"
 #include "platform/pc/exit.hpp"
@@ -18,13 +18,6 @@
 namespace window {
 namespace {
 
-// At most about 60 frames a second, as a monitor shows them.
-constexpr uint64_t kFrameMicros = 16'667;
-// Empty polls in a row, with nothing drawn in between, after which the
-// program is taken to be waiting for input and the host blocks.
-constexpr int kIdlePolls = 3;
-// No block lasts longer than this, whatever else is due.
-constexpr uint64_t kMaxBlockMicros = 250'000;
 constexpr uint64_t kMicrosPerMs = 1000;
 // Keys typed faster than the program reads them wait here.
 constexpr size_t kMaxLiveKeys = 256;
@@ -49,29 +42,31 @@ uint64_t hostMicros() {
 // ends just before what it waits for.
 int timeoutMs(uint64_t micros) {
   const uint64_t ms = (micros + kMicrosPerMs - 1) / kMicrosPerMs;
-  return static_cast<int>(std::clamp<uint64_t>(ms, 1, kMaxBlockMicros / kMicrosPerMs));
+  return static_cast<int>(std::clamp<uint64_t>(ms, 1, pacer::kMaxBlockMicros / kMicrosPerMs));
 }
 
 bool initVideo(std::string* why) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  if (sdl::loaded() && sdl::api().WasInit(SDL_INIT_VIDEO) != 0) return true;
   // With nowhere to show a window, don't even ask SDL: its drivers would
   // print their own complaints while they look.
-  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
     if (why) *why = "no display (set DISPLAY or WAYLAND_DISPLAY)";
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (why) *why = std::string("no display for a window: ") + SDL_GetError();
+  // SDL is loaded here, at the first window, not when the program starts.
+  if (sdl::load(why) == nullptr) return false;
+  if (sdl::api().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why) *why = std::string("no display for a window: ") + sdl::api().GetError();
     return false;
   }
   // Without a display SDL falls back to drivers that show nothing; a
   // window there would wait for keys nobody can type. They count only
   // when asked for by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const char* driver = sdl::api().GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
   const std::string name = driver ? driver : "";
   if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
     if (why) *why = "no display (set DISPLAY or WAYLAND_DISPLAY)";
     return false;
   }
@@ -79,16 +74,16 @@ bool initVideo(std::string* why) {
 }
 
 void quitVideo() {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
+  if (sdl::api().WasInit(SDL_INIT_EVERYTHING) == 0) sdl::api().Quit();
 }
 
 }  // namespace
 
 bool windowAvailable(std::string* why) {
-  const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  const bool wasUp = sdl::loaded() && sdl::api().WasInit(SDL_INIT_VIDEO) != 0;
   if (!initVideo(why)) return false;
-  if (SDL_GetNumVideoDisplays() < 1) {
+  if (sdl::api().GetNumVideoDisplays() < 1) {
     if (why) *why = "no display for a window";
     if (!wasUp) quitVideo();
     return false;
@@ -98,11 +93,11 @@ bool windowAvailable(std::string* why) {
 }
 
 WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {
-  script_ = headless::RealTimeScript(std::move(options_.script), hostMicros());
+  pacer_.startScript(std::move(options_.script));
   // Nearest-neighbour scaling, and no waiting for the monitor's refresh:
   // frames are paced here.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  sdl::api().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  sdl::api().SetHint(SDL_HINT_RENDER_VSYNC, "0");
   std::string why;
   if (!initVideo(&why)) throw WindowError(why);
   int w = options_.width;
@@ -111,7 +106,7 @@ WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {
     w = kBaseWidth;
     h = kBaseHeight;
     SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    if (sdl::api().GetDesktopDisplayMode(0, &desktop) == 0) {
       for (int step : kSizeSteps) {
         const int sw = kBaseWidth * step / 2;
         const int sh = kBaseHeight * step / 2;
@@ -123,28 +118,28 @@ WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {
       }
     }
   }
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  window_ = sdl::api().CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE);
+  if (window_) renderer_ = sdl::api().CreateRenderer(window_, -1, 0);
   if (!window_ || !renderer_) {
-    const std::string error = std::string("cannot open a window: ") + SDL_GetError();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    const std::string error = std::string("cannot open a window: ") + sdl::api().GetError();
+    if (renderer_) sdl::api().DestroyRenderer(renderer_);
+    if (window_) sdl::api().DestroyWindow(window_);
     quitVideo();
     throw WindowError(error);
   }
-  SDL_SetWindowMinimumSize(window_, kBaseWidth / 4, kBaseHeight / 4);
-  SDL_StartTextInput();
+  sdl::api().SetWindowMinimumSize(window_, kBaseWidth / 4, kBaseHeight / 4);
+  sdl::api().StartTextInput();
   if (options_.sound) sound_.add(std::make_unique<audio::SdlAudioSink>());
   exposed_ = true;
 }
 
 WindowHost::~WindowHost() {
   for (PhaseTexture& t : phases_) {
-    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.texture) sdl::api().DestroyTexture(t.texture);
   }
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (renderer_) sdl::api().DestroyRenderer(renderer_);
+  if (window_) sdl::api().DestroyWindow(window_);
   quitVideo();
 }
 
@@ -152,15 +147,15 @@ WindowHost::~WindowHost() {
 
 Rect WindowHost::shownArea() const {
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  sdl::api().GetRendererOutputSize(renderer_, &ow, &oh);
   return letterbox(ow, oh);
 }
 
-void WindowHost::windowPosition(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
+void WindowHost::windowPosition(int& x, int& y) const { sdl::api().GetWindowPosition(window_, &x, &y); }
 
 WindowHost::FrameKey WindowHost::keyFor(pc::Machine& machine, uint64_t wall) const {
   FrameKey k;
-  SDL_GetRendererOutputSize(renderer_, &k.outputW, &k.outputH);
+  sdl::api().GetRendererOutputSize(renderer_, &k.outputW, &k.outputH);
   if (const pc::GraphicsSurface* s = machine.graphics()) {
     k.graphics = true;
     k.surface = s;
@@ -196,30 +191,31 @@ void WindowHost::upload(int slot, const uint8_t* indices, int width, int height,
   PhaseTexture& t = phases_[static_cast<size_t>(slot)];
   if (width <= 0 || height <= 0) return;
   if (!t.texture || t.w != width || t.h != height) {
-    if (t.texture) SDL_DestroyTexture(t.texture);
-    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (t.texture) sdl::api().DestroyTexture(t.texture);
+    t.texture =
+        sdl::api().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     t.w = t.texture ? width : 0;
     t.h = t.texture ? height : 0;
     if (!t.texture) return;
   }
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) return;
+  if (sdl::api().LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) return;
   convertPicture(std::span<const uint8_t>(indices, static_cast<size_t>(width) * static_cast<size_t>(height)), width,
                  height, lut, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch) / sizeof(uint32_t));
-  SDL_UnlockTexture(t.texture);
+  sdl::api().UnlockTexture(t.texture);
   t.valid = true;
 }
 
 void WindowHost::copyShown() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
+  sdl::api().SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  sdl::api().RenderClear(renderer_);
   if (shown_ < 0) return;
   const PhaseTexture& t = phases_[static_cast<size_t>(shown_)];
   if (!t.texture || !t.valid) return;
   const Rect r = shownArea();
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+  sdl::api().RenderCopy(renderer_, t.texture, nullptr, &dst);
 }
 
 void WindowHost::draw(pc::Machine& machine, const FrameKey& key) {
@@ -254,31 +250,29 @@ void WindowHost::draw(pc::Machine& machine, const FrameKey& key) {
   }
   shown_ = slot;
   copyShown();
-  SDL_RenderPresent(renderer_);
+  sdl::api().RenderPresent(renderer_);
   ++frames_;
+  if (!key.graphics && machine.mouseInstalled() && !key.pointer) ++framesWithoutPointer_;
 }
 
-void WindowHost::present(pc::Machine& machine, bool force) {
-  const uint64_t wall = hostMicros();
-  if (!force && presentedOnce_ && wall - lastPresent_ < kFrameMicros) return;
-  FrameKey key = keyFor(machine, wall);
+void WindowHost::present(pc::Machine& machine, bool) {
+  FrameKey key = keyFor(machine, hostMicros());
   if (!exposed_ && presentedOnce_ && key == last_) return;
   draw(machine, key);
   last_ = std::move(key);
   presentedOnce_ = true;
   exposed_ = false;
-  lastPresent_ = wall;
 }
 
 bool WindowHost::readFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
   // The back buffer is undefined after a present, so the frame is drawn
   // again (without presenting) and read from there.
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  sdl::api().GetRendererOutputSize(renderer_, &width, &height);
   if (width <= 0 || height <= 0) return false;
   copyShown();
   pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                              width * static_cast<int>(sizeof(uint32_t))) == 0;
+  return sdl::api().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                     width * static_cast<int>(sizeof(uint32_t))) == 0;
 }
 
 // --- input ---------------------------------------------------------------------
@@ -287,8 +281,8 @@ void WindowHost::handleMouse(pc::Machine& machine, int x, int y) {
   // Window coordinates to the renderer's output, which differ on screens
   // that scale windows.
   int ww = 0, wh = 0, ow = 0, oh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  sdl::api().GetWindowSize(window_, &ww, &wh);
+  sdl::api().GetRendererOutputSize(renderer_, &ow, &oh);
   if (ww > 0 && wh > 0) {
     x = static_cast<int>(static_cast<long>(x) * ow / ww);
     y = static_cast<int>(static_cast<long>(y) * oh / wh);
@@ -318,10 +312,18 @@ void WindowHost::handle(pc::Machine& machine, const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const uint16_t mod = SDL_GetModState();
+      const uint16_t mod = sdl::api().GetModState();
       if (!scriptRunning()) machine.keyboard().setHeld(heldBits(mod));
       if (e.type == SDL_KEYUP) break;
       suppressText_ = false;
+      if (const auto pad = keypadKeyFor(e.key.keysym.sym); pad && (mod & KMOD_NUM) == 0) {
+        // Num Lock off: the PC's keypad, Shift giving the digits. The
+        // digit the system may also send as text is not typed twice.
+        suppressText_ = true;
+        const auto word = pc::translateKeypad(*pad, modifiersOf(mod));
+        if (word && liveKeys_.size() < kMaxLiveKeys) liveKeys_.push_back(*word);
+        break;
+      }
       const auto key = pcKeyFor(e.key.keysym.sym, (mod & KMOD_NUM) != 0);
       if (!key) break;
       const pc::Modifiers m = modifiersOf(mod);
@@ -361,7 +363,7 @@ void WindowHost::handle(pc::Machine& machine, const SDL_Event& e) {
 
 void WindowHost::pump(pc::Machine& machine) {
   SDL_Event e;
-  while (SDL_PollEvent(&e) == 1) handle(machine, e);
+  while (sdl::api().PollEvent(&e) == 1) handle(machine, e);
 }
 
 bool WindowHost::deliverLive(pc::Machine& machine) {
@@ -378,103 +380,48 @@ void WindowHost::throwIfClosed() const {
   if (quit_) throw pc::ProgramExit{pc::ExitStatus::Normal, ""};
 }
 
-// --- blocking ----------------------------------------------------------------------
+// --- pacing ------------------------------------------------------------------------
 
-uint64_t WindowHost::nextDue(pc::Machine& machine, uint64_t wall, bool withScript) const {
-  uint64_t due = wall + kMaxBlockMicros;
+uint64_t WindowHost::wallMicros() const { return hostMicros(); }
+
+bool WindowHost::pump(pc::Machine& machine, bool read, bool poll) {
+  if (read) pump(machine);
+  if (poll) throwIfClosed();
+  return deliverLive(machine);
+}
+
+bool WindowHost::wait(uint64_t micros) {
+  if (micros == 0) return true;
+  return sdl::api().WaitEventTimeout(nullptr, timeoutMs(micros)) == 1;
+}
+
+std::optional<uint64_t> WindowHost::deadline(pc::Machine&) const {
   // The next blink of what is on the screen.
-  if (last_.cursorVisible) due = std::min(due, nextPhaseChange(wall, kCursorHalfMicros));
-  if (last_.blinking) due = std::min(due, nextPhaseChange(wall, kBlinkHalfMicros));
-  // The next clock tick, which programs that time themselves wait for.
-  if (machine.clock().kind() == pc::Clock::Kind::Real) {
-    const uint64_t t = machine.clock().wallNow();
-    due = std::min(due, wall + (pc::Clock::nextTickAfter(t) - t));
-  }
-  if (const auto scripted = script_.due(); scripted && withScript) due = std::min(due, std::max(*scripted, wall));
+  const uint64_t wall = hostMicros();
+  std::optional<uint64_t> due;
+  auto until = [&](uint64_t at) { due = due ? std::min(*due, at) : at; };
+  if (last_.cursorVisible) until(nextPhaseChange(wall, kCursorHalfMicros));
+  if (last_.blinking) until(nextPhaseChange(wall, kBlinkHalfMicros));
   return due;
 }
 
-void WindowHost::block(pc::Machine& machine, uint64_t untilWall) {
-  const uint64_t start = hostMicros();
-  if (untilWall > start) SDL_WaitEventTimeout(nullptr, timeoutMs(untilWall - start));
-  // On a virtual clock the time blocked passes for the program too.
-  if (machine.clock().kind() == pc::Clock::Kind::Virtual) machine.clock().advance(hostMicros() - start);
-}
+bool WindowHost::screenChanged(pc::Machine& machine) { return !(keyFor(machine, hostMicros()) == last_); }
 
 // --- the host interface ----------------------------------------------------------
 
-void WindowHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
-  pump(machine);
-  throwIfClosed();
-  bool found = false;
-  if (scriptRunning()) found = script_.step(machine, kind, hostMicros());
-  if (deliverLive(machine)) found = true;
-  if (kind == pc::PollKind::Keyboard && !machine.keyboard().empty()) found = true;
-  const bool drawing = !(keyFor(machine, hostMicros()) == last_);
-  if (found || drawing) {
-    emptyPolls_ = 0;
-    present(machine, false);
-    return;
-  }
-  if (++emptyPolls_ < kIdlePolls) {
-    present(machine, false);
-    return;
-  }
-  // The program is waiting for input: show what it drew, then sleep until
-  // something can happen.
-  emptyPolls_ = 0;
-  present(machine, true);
-  block(machine, nextDue(machine, hostMicros()));
-  pump(machine);
-  throwIfClosed();
-  if (scriptRunning()) script_.step(machine, kind, hostMicros());
-  deliverLive(machine);
-  present(machine, false);
+void WindowHost::inputPoll(pc::Machine& machine, pc::PollKind kind) { pacer_.inputPoll(machine, kind); }
+
+void WindowHost::timePassed(pc::Machine& machine) { pacer_.timePassed(machine); }
+
+void WindowHost::waitUntil(pc::Machine& machine, uint64_t until) { pacer_.waitUntil(machine, until); }
+
+void WindowHost::playTone(pc::Machine& machine, const pc::Tone& tone) {
+  sound_.play(tone, machine.clock().now());
+  pacer_.playTone(machine, tone);
 }
 
-void WindowHost::timePassed(pc::Machine& machine) {
-  emptyPolls_ = 0;
-  pc::Clock& clock = machine.clock();
-  if (clock.kind() == pc::Clock::Kind::Real) {
-    const uint64_t t = clock.now();
-    if (t > clock.wallNow() + kFrameMicros) {
-      // Drawing has run ahead of the wall clock, as it would not on the PC:
-      // show it and let the wall clock catch up, so animations keep their
-      // pace.
-      present(machine, true);
-      while (clock.wallNow() < t) {
-        SDL_WaitEventTimeout(nullptr, timeoutMs(t - clock.wallNow()));
-        pump(machine);
-        deliverLive(machine);
-        present(machine, false);
-      }
-      return;
-    }
-  }
-  present(machine, false);
-}
+void WindowHost::promptStarted(pc::Machine& machine) { pacer_.presentNow(machine, false); }
 
-void WindowHost::waitUntil(pc::Machine& machine, uint64_t until) {
-  pc::Clock& clock = machine.clock();
-  present(machine, true);
-  for (;;) {
-    pump(machine);
-    throwIfClosed();
-    // The script moves on at input polls only, as in the other frontends:
-    // its end must not cut a wait short, and its keys wait for the poll.
-    deliverLive(machine);
-    present(machine, false);
-    if (clock.kind() == pc::Clock::Kind::Virtual || clock.wallNow() >= until) break;
-    const uint64_t wall = hostMicros();
-    block(machine, std::min(nextDue(machine, wall, false), wall + (until - clock.wallNow())));
-  }
-  clock.advanceTo(until);
-}
-
-void WindowHost::playTone(pc::Machine& machine, const pc::Tone& tone) { sound_.play(tone, machine.clock().now()); }
-
-void WindowHost::promptStarted(pc::Machine& machine) { present(machine, true); }
-
-void WindowHost::programEnding(pc::Machine& machine) { present(machine, true); }
+void WindowHost::programEnding(pc::Machine& machine) { pacer_.programEnding(machine); }
 
 }  // namespace window

@@ -19,7 +19,8 @@
 //   generation, the text page, the cursor, a blink phase, the pointer, the
 //   window's size), at most about 60 times a second, at input polls, waits
 //   and paced drawing time, and always before the host blocks and when the
-//   program ends; never on a drawing call.
+//   program ends; never inside a drawing call that has hidden the pointer
+//   (the shared pacer, platform/frontends/pacer, decides when).
 // - Keys: presses with their real modifier state (Keyboard::setHeld follows
 //   the Shift, Ctrl and Alt keys as they go down and up); characters come
 //   from SDL's text input, mapped to code page 437, so the user's layout
@@ -32,7 +33,8 @@
 //   with a normal pc::ProgramExit.
 // - Idle at a prompt: after a few empty polls in a row with nothing drawn,
 //   the host blocks in SDL_WaitEventTimeout until input arrives or the next
-//   blink, clock tick or script event is due.
+//   blink or script event is due, and while time matters the next clock
+//   tick (pacer::blockMicros).
 // - Sound: the speaker's tones go to sound(); it holds an SDL audio sink
 //   unless WindowOptions::sound is off, and callers may add a WAV recorder.
 //
@@ -50,8 +52,8 @@
 #include <vector>
 
 #include "platform/frontends/audio/sinks.hpp"
-#include "platform/frontends/headless/keyscript.hpp"
-#include "platform/frontends/headless/realtime_script.hpp"
+#include "platform/frontends/pacer/pacer.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 #include "platform/frontends/window/picture.hpp"
 #include "platform/pc/host.hpp"
 #include "platform/pc/keyboard.hpp"
@@ -69,9 +71,9 @@ namespace window {
 
 struct WindowOptions {
   std::string title = "showkit";
-  std::vector<headless::ScriptEvent> script;  // --keys: plays first, in real time; then live input
-  bool mouse = true;                          // feed the window's mouse to the driver
-  bool sound = true;                          // an SDL audio sink in sound()
+  script::KeyScript script;  // --keys: plays first, in real time; then live input
+  bool mouse = true;         // feed the window's mouse to the driver
+  bool sound = true;         // an SDL audio sink in sound()
   // The window's first size in pixels; 0 chooses the largest of 1280x960,
   // 960x720 and 640x480 that fits the desktop comfortably.
   int width = 0;
@@ -87,7 +89,7 @@ class WindowError : public std::runtime_error {
 // false with the reason in *why.
 bool windowAvailable(std::string* why);
 
-class WindowHost : public pc::Host {
+class WindowHost : public pc::Host, private pacer::Frontend {
  public:
   // Opens the window. Throws WindowError when that is not possible.
   explicit WindowHost(WindowOptions options);
@@ -103,10 +105,9 @@ class WindowHost : public pc::Host {
   void programEnding(pc::Machine& machine) override;
 
   // Shows the machine's screen if it changed since the last frame (or the
-  // window needs drawing after being uncovered or resized) and the last
-  // frame is at least a 60th of a second old; `force` skips the second
-  // check, not the first.
-  void present(pc::Machine& machine, bool force = false);
+  // window needs drawing after being uncovered or resized). The frame
+  // limit is the pacer's.
+  void present(pc::Machine& machine, bool beforeBlock = false) override;
   // Takes the window's pending events (keys, mouse, resizing, closing) and
   // delivers what the machine should see now.
   void pump(pc::Machine& machine);
@@ -114,6 +115,9 @@ class WindowHost : public pc::Host {
   audio::SoundOutput& sound() { return sound_; }
   bool closeRequested() const { return quit_; }
   uint64_t framesPresented() const { return frames_; }
+  // Frames of a text screen drawn without the mouse pointer while there is
+  // a mouse: a program that shows the pointer should never get one.
+  uint64_t framesWithoutPointer() const { return framesWithoutPointer_; }
   // Where the picture is in the window's output (the 4:3 letterbox).
   Rect shownArea() const;
   // The window's place on the screen, for screenshots.
@@ -149,13 +153,15 @@ class WindowHost : public pc::Host {
   void handle(pc::Machine& machine, const SDL_Event& e);
   void handleMouse(pc::Machine& machine, int x, int y);
   bool deliverLive(pc::Machine& machine);
-  bool scriptRunning() const { return script_.running(); }
-  void block(pc::Machine& machine, uint64_t untilWall);
-  // When the host must wake from a block: the next blink, clock tick and,
-  // with `withScript` (at input polls, where the script moves on), the
-  // next script event.
-  uint64_t nextDue(pc::Machine& machine, uint64_t wall, bool withScript = true) const;
+  bool scriptRunning() const { return pacer_.scriptRunning(); }
   void throwIfClosed() const;
+
+  // pacer::Frontend
+  uint64_t wallMicros() const override;
+  bool pump(pc::Machine& machine, bool read, bool poll) override;
+  bool wait(uint64_t micros) override;
+  std::optional<uint64_t> deadline(pc::Machine& machine) const override;
+  bool screenChanged(pc::Machine& machine) override;
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
@@ -178,16 +184,15 @@ class WindowHost : public pc::Host {
   FrameKey last_;
   bool presentedOnce_ = false;
   bool exposed_ = false;  // the window needs drawing whatever changed
-  uint64_t lastPresent_ = 0;
   uint64_t frames_ = 0;
-  int emptyPolls_ = 0;
+  uint64_t framesWithoutPointer_ = 0;
   bool quit_ = false;
 
   std::deque<pc::KeyWord> liveKeys_;
   bool suppressText_ = false;  // the text of a key already taken at its press
   uint8_t buttons_ = 0;
 
-  headless::RealTimeScript script_;  // --keys, played before live input
+  pacer::Pacer pacer_{*this};  // the frame limit, the blocking, the catching up, the key script
 };
 
 }  // namespace window

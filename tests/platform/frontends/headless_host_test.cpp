@@ -12,6 +12,7 @@
 #include "platform/frontends/image/png_writer.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
+#include "tests/support/parsed_script.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace {
@@ -22,15 +23,6 @@ using headless::HeadlessOptions;
 using pc::Registers;
 
 constexpr uint64_t kMs = 1000;
-
-std::vector<headless::ScriptEvent> script(std::string_view text) {
-  auto parsed = headless::parseKeyScript(text, false);
-  if (const auto* error = std::get_if<headless::ScriptError>(&parsed)) {
-    ADD_FAILURE() << text << ": " << error->text();
-    return {};
-  }
-  return std::get<std::vector<headless::ScriptEvent>>(std::move(parsed));
-}
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -50,7 +42,7 @@ struct Rig {
   }
   static HeadlessOptions withScript(std::string_view text) {
     HeadlessOptions o;
-    o.script = script(text);
+    o.script = test_support::parsedScript(text);
     o.programName = "test";
     return o;
   }

@@ -48,6 +48,21 @@ TEST(HeadlessPrompts, EveryPromptIsDumpedAndAnsweredWithASpace) {
   EXPECT_FALSE(fs::exists(dir / "prompt-004.png"));
 }
 
+// The answer the host types itself is no part of the script: a program
+// that ends at a prompt leaves no script event unread.
+TEST(HeadlessPrompts, AnAnswerNotReadIsNotReportedAsAScriptEvent) {
+  headless::HeadlessOptions o;
+  o.answerPrompts = true;
+  o.programName = "test";
+  headless::HeadlessHost host(o);
+  pc::Machine m(pc::MachineConfig{}, host);
+  m.promptStarted();
+  EXPECT_EQ(host.eventsLeft(), 0);
+  ::testing::internal::CaptureStderr();
+  host.programEnding(m);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(HeadlessPrompts, AProgramThatNeverPromptsIsEndedAfterTenMinutes) {
   headless::HeadlessOptions o;
   o.answerPrompts = true;

@@ -1,6 +1,6 @@
 // The key-script parser: every event kind, held modifiers, braces, UTF-8,
 // line ends in files, and every error with its position.
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,17 @@
 
 namespace {
 
-using headless::DumpEvent;
-using headless::EndEvent;
-using headless::HoldEvent;
-using headless::KeyEvent;
-using headless::MouseAction;
-using headless::MouseEvent;
-using headless::parseKeyScript;
-using headless::ScriptError;
-using headless::ScriptEvent;
-using headless::ScriptPosition;
-using headless::WaitEvent;
+using script::DumpEvent;
+using script::EndEvent;
+using script::HoldEvent;
+using script::KeyEvent;
+using script::MouseAction;
+using script::MouseEvent;
+using script::parseKeyScript;
+using script::ScriptError;
+using script::ScriptEvent;
+using script::ScriptPosition;
+using script::WaitEvent;
 
 constexpr uint8_t kShift = pc::shift::kLeftShift;
 constexpr uint8_t kCtrl = pc::shift::kCtrl;
@@ -119,6 +119,36 @@ TEST(KeyScript, KeyNamesAndModifierCombinations) {
   for (const auto& [text, what] : cases) expectEvents(text, {what});
 }
 
+// The keypad as the PC keyboard gives it with Num Lock off: its cursor
+// keys alone, the digits with Shift (with the keypad's scan codes), the
+// Ctrl cursor keys with Ctrl.
+TEST(KeyScript, TheKeypadKeysAsWithNumLockOff) {
+  const std::pair<std::string_view, What> cases[] = {
+      {"{KP1}", key(0, 0x4F)},
+      {"{kp2}", key(0, 0x50)},
+      {"{KP3}", key(0, 0x51)},
+      {"{KP4}", key(0, 0x4B)},
+      {"{KP6}", key(0, 0x4D)},
+      {"{KP7}", key(0, 0x47)},
+      {"{KP8}", key(0, 0x48)},
+      {"{KP9}", key(0, 0x49)},
+      {"{KP0}", key(0, 0x52)},
+      {"{KP.}", key(0, 0x53)},
+      {"{Shift+KP1}", key('1', 0x4F, kShift)},
+      {"{Shift+KP5}", key('5', 0x4C, kShift)},
+      {"{Shift+KP9}", key('9', 0x49, kShift)},
+      {"{Shift+KP0}", key('0', 0x52, kShift)},
+      {"{Shift+KP.}", key('.', 0x53, kShift)},
+      {"{Ctrl+KP1}", key(0, 0x75, kCtrl)},
+      {"{Ctrl+KP5}", key(0, 0x8F, kCtrl)},
+      {"{Ctrl+KP.}", key(0, 0x93, kCtrl)},
+  };
+  for (const auto& [text, what] : cases) expectEvents(text, {what});
+  expectEvents("{Shift down}{KP6}{Shift up}", {HoldEvent{kShift}, key('6', 0x4D), HoldEvent{0}});
+  EXPECT_TRUE(std::holds_alternative<ScriptError>(parseKeyScript("{KP5}", false))) << "KP5 alone gives no key";
+  EXPECT_TRUE(std::holds_alternative<ScriptError>(parseKeyScript("{Alt+KP1}", false)));
+}
+
 TEST(KeyScript, HeldModifiersTranslateTheKeysThatFollow) {
   expectEvents("{Alt down}f1{Alt up}f", {HoldEvent{kAlt}, key(0, 33), key(0, 120), HoldEvent{0}, key('f', 0x21)});
   expectEvents("{Shift down}a1{Right}{Shift up}a",
@@ -156,7 +186,7 @@ TEST(KeyScript, EventsKeepTheirTextAndPosition) {
   EXPECT_EQ(events[1].at, (ScriptPosition{0, 2})) << "positions count characters, not bytes";
   EXPECT_EQ(events[3].text, "{click 2,3}");
   EXPECT_EQ(events[3].at, (ScriptPosition{0, 9}));
-  EXPECT_EQ(headless::describePosition(events[3].at), "character 9");
+  EXPECT_EQ(script::describePosition(events[3].at), "character 9");
 }
 
 TEST(KeyScript, FilesIgnoreLineEndsAndCountLinesAndColumns) {
@@ -168,7 +198,7 @@ TEST(KeyScript, FilesIgnoreLineEndsAndCountLinesAndColumns) {
     EXPECT_EQ(std::get<KeyEvent>(events[i].what).key.ascii, expected[i].first) << i;
     EXPECT_EQ(events[i].at, expected[i].second) << i;
   }
-  EXPECT_EQ(headless::describePosition({3, 7}), "3:7");
+  EXPECT_EQ(script::describePosition({3, 7}), "3:7");
 }
 
 struct BadScript {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 #include "platform/frontends/terminal/terminal_host.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
@@ -176,12 +176,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.substr(0, 7) == "--keys=") {
-      auto parsed = headless::parseKeyScript(arg.substr(7), false);
-      if (const auto* error = std::get_if<headless::ScriptError>(&parsed)) {
+      auto parsed = script::parseKeyScript(arg.substr(7), false);
+      if (const auto* error = std::get_if<script::ScriptError>(&parsed)) {
         std::fprintf(stderr, "terminal_demo: --keys: %s\n", error->text().c_str());
         return 2;
       }
-      options.script = std::get<std::vector<headless::ScriptEvent>>(std::move(parsed));
+      options.script = std::get<std::vector<script::ScriptEvent>>(std::move(parsed));
     } else if (arg == "--crash") {
       crash = true;
     } else if (arg == "--no-mouse") {

@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/tmux_pane.hpp"
 
@@ -30,8 +32,11 @@ using tmux_test::tmuxAvailable;
 // The demo in a pane of its own.
 class TmuxPane : public tmux_test::TmuxPane {
  public:
-  TmuxPane(const std::string& name, int columns, int rows, const std::string& demoArgs, bool interactive = false)
-      : tmux_test::TmuxPane(name, columns, rows, quote(TERMINAL_DEMO) + " " + demoArgs, kPatience, interactive) {}
+  // `before`: shell commands run first, in the pane's directory.
+  TmuxPane(const std::string& name, int columns, int rows, const std::string& demoArgs, bool interactive = false,
+           const std::string& before = "")
+      : tmux_test::TmuxPane(name, columns, rows, before + quote(TERMINAL_DEMO) + " " + demoArgs, kPatience,
+                            interactive) {}
 
   // The demo's process id.
   std::string demoPid() const {
@@ -117,17 +122,69 @@ TEST(TerminalEndToEnd, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
   expectRestored(pane);
 }
 
-TEST(TerminalEndToEnd, TerminationSignalRestoresTheTerminalAndEndsByTheSignal) {
+TEST(TerminalEndToEnd, TheTooSmallNoticeIsReadWholeAtFortyColumns) {
   REQUIRE_TMUX();
-  TmuxPane pane("sigterm", 100, 30, "");
+  TmuxPane pane("narrow", 40, 20, "");
+  std::string last;
+  ASSERT_TRUE(pane.waitFor("Make the window larger to go on.", &last)) << last;
+  EXPECT_NE(last.find("The terminal has 40 x 20 cells;"), std::string::npos) << last;
+  EXPECT_NE(last.find("needs 80 x 25."), std::string::npos) << last;
+  pane.keys("Escape");
+  EXPECT_EQ(pane.waitForExit(), 0);
+}
+
+// Every catchable signal whose default action ends the process gives the
+// terminal back first, to the last setting (`stty -a` is the same before
+// and after), and the process then dies by that very signal.
+struct SignalCase {
+  std::string name;  // without the SIG
+  int number;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << "SIG" << c.name << " (" << c.number << ")"; }
+
+std::vector<SignalCase> endingSignals() {
+  std::vector<SignalCase> cases = {
+      {"INT", SIGINT},       {"TERM", SIGTERM},     {"HUP", SIGHUP},   {"QUIT", SIGQUIT}, {"USR1", SIGUSR1},
+      {"USR2", SIGUSR2},     {"ALRM", SIGALRM},     {"PIPE", SIGPIPE}, {"XCPU", SIGXCPU}, {"XFSZ", SIGXFSZ},
+      {"VTALRM", SIGVTALRM}, {"PROF", SIGPROF},     {"TRAP", SIGTRAP}, {"SYS", SIGSYS},   {"POLL", SIGPOLL},
+      {"PWR", SIGPWR},       {"STKFLT", SIGSTKFLT}, {"SEGV", SIGSEGV}, {"ABRT", SIGABRT}, {"BUS", SIGBUS},
+      {"FPE", SIGFPE},       {"ILL", SIGILL},
+  };
+  cases.push_back({std::to_string(SIGRTMIN), SIGRTMIN});
+  cases.push_back({std::to_string(SIGRTMIN + 7), SIGRTMIN + 7});
+  cases.push_back({std::to_string(SIGRTMAX), SIGRTMAX});
+  return cases;
+}
+
+class TerminalSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(TerminalSignal, RestoresTheTerminalAndEndsByTheSignal) {
+  REQUIRE_TMUX();
+  const SignalCase& c = GetParam();
+  // No core file from the signals that dump core.
+  TmuxPane pane("signal-" + std::to_string(c.number), 100, 30, "", false, "ulimit -c 0; stty -a >stty.before; ");
   std::string last;
   ASSERT_TRUE(pane.waitFor("Type keys; Esc ends.", &last)) << last;
   const std::string pid = pane.demoPid();
   ASSERT_FALSE(pid.empty());
-  tmux_test::shell("kill -TERM " + pid);
-  EXPECT_EQ(pane.waitForExit(), 128 + 15);
+  tmux_test::shell("kill -" + std::to_string(c.number) + " " + pid);
+  EXPECT_EQ(pane.waitForExit(), 128 + c.number) << "the process did not die by the signal";
   expectRestored(pane);
+  const std::string before = readFile(pane.file("stty.before"));
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(pane.stty(), before) << "stty -a differs after the run";
+  EXPECT_EQ(pane.format("#{cursor_flag}"), "1") << "the cursor stays hidden";
+  EXPECT_EQ(pane.format("#{wrap_flag}"), "1") << "auto-wrap stays off";
+  EXPECT_EQ(pane.format("#{mouse_any_flag}"), "0") << "mouse reporting stays on";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryEndingSignal, TerminalSignal, ::testing::ValuesIn(endingSignals()),
+                         [](const ::testing::TestParamInfo<SignalCase>& p) {
+                           return "Sig" + std::to_string(p.param.number) + "_" +
+                                  (p.param.name[0] >= '0' && p.param.name[0] <= '9' ? std::string("RealTime")
+                                                                                    : p.param.name);
+                         });
 
 TEST(TerminalEndToEnd, StopRestoresAndContinueRepaints) {
   REQUIRE_TMUX();

@@ -104,7 +104,7 @@ TEST(TerminalEncoder, MovesAreMinimal) {
   f.at(5, 13).character = 'c';
   f.at(5, 40).character = 'd';
   f.at(6, 0).character = 'e';
-  EXPECT_EQ(encode(e, f), "\x1b[6;11Hab c\x1b[41Gd\x1b[7He");
+  EXPECT_EQ(encode(e, f), "\x1b[6;11Hab c\x1b[41Gd\n\re") << "the next row: a line feed and a carriage return";
 }
 
 TEST(TerminalEncoder, ColourRunsAreMerged) {
@@ -269,6 +269,73 @@ TEST(TerminalEncoder, PlacementOffsetsAndRepaints) {
   EXPECT_EQ(encode(e, f), "\x1b[1;80H1\x1b[2H2");
 }
 
+// A screen of distinct rows, for the moves below.
+Frame rowsFrame(int shiftRows = 0, int shiftColumns = 0) {
+  Frame f = blankFrame();
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      const int sr = r + shiftRows, sc = c + shiftColumns;
+      f.at(r, c) = FrameCell{static_cast<uint8_t>('A' + (sr * 7 + sc) % 26), static_cast<uint8_t>(0x10 + (sr % 5))};
+    }
+  }
+  return f;
+}
+
+TEST(TerminalEncoder, AScreenThatMovedIsShiftedByTheTerminal) {
+  TerminalCaps caps;
+  caps.scrolling = true;
+  {
+    // Up by a line: the region scrolled, the line that came in written.
+    FrameEncoder e(caps);
+    encode(e, rowsFrame());
+    const std::string out = encode(e, rowsFrame(1));
+    EXPECT_EQ(out.rfind("\x1b[m\x1b[1;25r\x1b[S\x1b[r", 0), 0u) << printable(out);
+    EXPECT_LT(out.size(), 200u) << printable(out);
+  }
+  {
+    // Left by two columns: two characters deleted in every line.
+    FrameEncoder e(caps);
+    encode(e, rowsFrame());
+    const std::string out = encode(e, rowsFrame(0, 2));
+    EXPECT_EQ(count(out, "\x1b[2P"), 25u) << printable(out);
+    EXPECT_LT(out.size(), 25u * 20) << printable(out);
+  }
+  {
+    // Right by two columns in a wider terminal: the two cells pushed out
+    // are deleted first, so nothing lands beside the screen.
+    FrameEncoder e(caps);
+    Frame a = rowsFrame(0, 2), b = rowsFrame();
+    a.placement = b.placement = Placement{0, 5, 100};
+    encode(e, a);
+    const std::string out = encode(e, b);
+    EXPECT_EQ(count(out, "\x1b[2P"), 25u) << printable(out);
+    EXPECT_EQ(count(out, "\x1b[2@"), 25u) << printable(out);
+  }
+  {
+    // Without the capability, cells are written.
+    FrameEncoder e;
+    encode(e, rowsFrame());
+    const std::string out = encode(e, rowsFrame(1));
+    EXPECT_EQ(out.find("\x1b[S"), std::string::npos);
+  }
+}
+
+TEST(TerminalEncoder, LongRunsOfBlanksAreErasedWhereTheTerminalKeepsTheColour) {
+  TerminalCaps caps;
+  caps.backgroundColourErase = true;
+  FrameEncoder e(caps);
+  const std::string first = encode(e, blankFrame(80, 25, 0x17));
+  EXPECT_EQ(count(first, "\x1b[80X"), 25u) << "each row erased in blue";
+  EXPECT_LT(first.size(), 25u * 12) << printable(first);
+  Frame f = blankFrame(80, 25, 0x17);
+  for (int c = 10; c < 60; ++c) f.at(3, c).attribute = 0x40;
+  EXPECT_EQ(encode(e, f), "\x1b[4;11H\x1b[30;41m\x1b[50X") << "a bar painted red";
+  // A run too short to gain is written.
+  Frame g = f;
+  for (int c = 10; c < 14; ++c) g.at(5, c).attribute = 0x20;
+  EXPECT_EQ(encode(e, g), "\n\n\x1b[42m    ") << "two rows down from the bar";
+}
+
 TEST(TerminalEncoder, WrongCellCountIsDrawnBlankNotReadPastTheEnd) {
   FrameEncoder e;
   Frame f = blankFrame(10, 2);
@@ -281,6 +348,19 @@ TEST(TerminalEncoder, NoticeIsCentred) {
   const std::string out = encodeNotice(10, 40, "abcd\nxy");
   EXPECT_NE(out.find("\x1b[5;19Habcd"), std::string::npos) << printable(out);
   EXPECT_NE(out.find("\x1b[6;20Hxy"), std::string::npos) << printable(out);
+}
+
+// The notice of a terminal that is too small must be read whole on it: at
+// 40 columns its lines wrap between words, each centred.
+TEST(TerminalEncoder, NoticeWrapsToANarrowTerminal) {
+  const std::string text = "The terminal has 40 x 20 cells; showkit needs 80 x 25.\nMake the window larger to go on.";
+  const std::string out = encodeNotice(20, 40, text);
+  EXPECT_NE(out.find("\x1b[9;1HThe terminal has 40 x 20 cells; showkit"), std::string::npos) << printable(out);
+  EXPECT_NE(out.find("\x1b[10;14Hneeds 80 x 25."), std::string::npos) << printable(out);
+  EXPECT_NE(out.find("\x1b[11;5HMake the window larger to go on."), std::string::npos) << printable(out);
+  // A word wider than the terminal is cut, nothing of it lost.
+  const std::string cut = encodeNotice(5, 4, "abcdefghij");
+  EXPECT_NE(cut.find("\x1b[2;1Habcd\x1b[3;1Hefgh\x1b[4;2Hij"), std::string::npos) << printable(cut);
 }
 
 // buildFrame against a real machine's text page.

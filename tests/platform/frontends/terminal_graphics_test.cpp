@@ -16,6 +16,7 @@
 #include "platform/frontends/terminal/input_parser.hpp"
 #include "platform/frontends/terminal/kitty_encoder.hpp"
 #include "platform/frontends/terminal/sixel_encoder.hpp"
+#include "tests/platform/frontends/base64_test_support.hpp"
 
 namespace {
 
@@ -212,23 +213,6 @@ TEST(SixelEncoder, LongRunsAndAFullBandOfManyColours) {
 
 // --- kitty -----------------------------------------------------------------------
 
-std::vector<uint8_t> fromBase64(const std::string& s) {
-  const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::vector<uint8_t> out;
-  uint32_t acc = 0;
-  int bits = 0;
-  for (char c : s) {
-    if (c == '=') break;
-    acc = (acc << 6) | static_cast<uint32_t>(digits.find(c));
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<uint8_t>((acc >> bits) & 0xFF));
-    }
-  }
-  return out;
-}
-
 TEST(KittyEncoder, Base64AsInTheStandard) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
@@ -299,7 +283,7 @@ TEST(KittyEncoder, ChunksOf4096AndTheFlagsOnEach) {
     const uint32_t c = pal[p];
     rgb.insert(rgb.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
   }
-  EXPECT_EQ(fromBase64(list[0].payload + list[1].payload), rgb);
+  EXPECT_EQ(test_support::fromBase64(list[0].payload + list[1].payload), rgb);
 }
 
 TEST(KittyEncoder, DeflatedPicturesInflateToTheirPixels) {
@@ -316,7 +300,7 @@ TEST(KittyEncoder, DeflatedPicturesInflateToTheirPixels) {
   EXPECT_NE(list[0].keys.find(",o=z"), std::string::npos) << list[0].keys;
   std::string payload;
   for (const auto& c : list) payload += c.payload;
-  const std::vector<uint8_t> packed = fromBase64(payload);
+  const std::vector<uint8_t> packed = test_support::fromBase64(payload);
   EXPECT_LT(packed.size(), 640u * 480 * 3 / 50);
   std::vector<uint8_t> rgb(640 * 480 * 3);
   uLongf size = static_cast<uLongf>(rgb.size());

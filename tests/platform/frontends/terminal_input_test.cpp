@@ -326,6 +326,39 @@ TEST(TerminalInput, BracketedPaste) {
   EXPECT_EQ(total, kPasteChunk + 10);
 }
 
+// A paste whose end marker never comes ends once no byte has come for
+// kPasteTimeoutMicros, so the keys after it (the host keys among them) are
+// keys again; the end marker, should it come later, reaches nobody.
+TEST(TerminalInput, AnUnterminatedPasteEndsAfterAQuietQuarterSecond) {
+  const KeyEvent a{PcKey::A, 0, kNone, KeyAction::Press};
+  const KeyEvent b{PcKey::B, 0, kNone, KeyAction::Press};
+  const InputEvent hostKey = key(PcKey::RightBracket, kCtrl);
+  constexpr uint64_t kMs = 1000;
+  for (const std::string late : {"\x1b[201~", ""}) {
+    InputParser p;
+    std::vector<InputEvent> out;
+    p.feed(bytes("\x1b[200~a"), 0, out);
+    p.feed(bytes("b\x1d"), 100 * kMs, out);  // every byte keeps the paste open; Ctrl+] in it is text
+    EXPECT_EQ(p.deadline(), 100 * kMs + kPasteTimeoutMicros);
+    p.expire(100 * kMs + kPasteTimeoutMicros - 1, out);
+    EXPECT_EQ(p.deadline(), 100 * kMs + kPasteTimeoutMicros) << "not yet";
+    p.expire(100 * kMs + kPasteTimeoutMicros, out);
+    EXPECT_EQ(out, (std::vector<InputEvent>{PasteEvent{{a}}, PasteEvent{{b}}}));
+    out.clear();
+    EXPECT_EQ(p.deadline(), std::nullopt) << "the paste is over";
+    p.feed(bytes(late + "\x1d\x1b[A"), 400 * kMs, out);
+    p.expire(500 * kMs, out);
+    EXPECT_EQ(out, (std::vector<InputEvent>{hostKey, key(PcKey::Up)})) << printable(late);
+  }
+  // An end marker cut short by the timeout: its rest is thrown away too.
+  InputParser p;
+  std::vector<InputEvent> out;
+  p.feed(bytes("\x1b[200~a\x1b[20"), 0, out);
+  p.expire(kPasteTimeoutMicros, out);
+  p.feed(bytes("1~b"), kPasteTimeoutMicros + 50 * kMs, out);
+  EXPECT_EQ(out, (std::vector<InputEvent>{PasteEvent{{a}}, key(PcKey::B)}));
+}
+
 TEST(TerminalInput, LoneEscapeWaitsForItsDeadline) {
   ParserOptions options;
   options.escapeDelayMicros = 10'000;

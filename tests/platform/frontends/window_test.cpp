@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 #include "platform/frontends/window/keys.hpp"
 #include "platform/frontends/window/picture.hpp"
 #include "platform/frontends/window/window_host.hpp"
@@ -129,6 +130,21 @@ TEST(WindowKeys, SdlKeysToPcKeys) {
   EXPECT_FALSE(window::typesText(PcKey::F5));
   EXPECT_EQ(window::heldBits(KMOD_RSHIFT | KMOD_LCTRL), pc::shift::kRightShift | pc::shift::kCtrl);
   EXPECT_EQ(window::heldBits(KMOD_RALT | KMOD_NUM), pc::shift::kAlt);
+}
+
+// With Num Lock off the window gives the keypad the PC's results: Shift
+// with KP1 types '1' with the keypad's scan code.
+TEST(WindowKeys, TheKeypadWithNumLockOff) {
+  using pc::KeypadKey;
+  EXPECT_EQ(window::keypadKeyFor(SDLK_KP_1), KeypadKey::KP1);
+  EXPECT_EQ(window::keypadKeyFor(SDLK_KP_0), KeypadKey::KP0);
+  EXPECT_EQ(window::keypadKeyFor(SDLK_KP_PERIOD), KeypadKey::Point);
+  EXPECT_EQ(window::keypadKeyFor(SDLK_KP_ENTER), std::nullopt);
+  EXPECT_EQ(window::keypadKeyFor(SDLK_1), std::nullopt);
+  const auto shifted = pc::translateKeypad(KeypadKey::KP1, window::modifiersOf(KMOD_LSHIFT));
+  ASSERT_TRUE(shifted);
+  EXPECT_EQ(shifted->word(), 0x4F31);
+  EXPECT_EQ(pc::translateKeypad(KeypadKey::KP1, window::modifiersOf(KMOD_NONE))->word(), 0x4F00);
 }
 
 TEST(WindowKeys, TypedTextGetsTheScanCodeOfItsKey) {
@@ -432,9 +448,9 @@ TEST_F(XvfbWindow, KeysMouseAndClosing) {
 // then act on the key, perhaps with a wait, and all of that happens first.
 TEST_F(XvfbWindow, TheScriptsEndComesAtAnInputPollAndNeverInAWait) {
   window::WindowOptions o = options();
-  auto parsed = headless::parseKeyScript("a{end}", false);
-  ASSERT_TRUE(std::holds_alternative<std::vector<headless::ScriptEvent>>(parsed));
-  o.script = std::get<std::vector<headless::ScriptEvent>>(std::move(parsed));
+  auto parsed = script::parseKeyScript("a{end}", false);
+  ASSERT_TRUE(std::holds_alternative<std::vector<script::ScriptEvent>>(parsed));
+  o.script = std::get<std::vector<script::ScriptEvent>>(std::move(parsed));
   std::unique_ptr<window::WindowHost> opened;
   try {
     opened = std::make_unique<window::WindowHost>(std::move(o));
@@ -453,7 +469,63 @@ TEST_F(XvfbWindow, TheScriptsEndComesAtAnInputPollAndNeverInAWait) {
   EXPECT_EQ(key->ascii, 'a');
   EXPECT_NO_THROW(m.pollInput(pc::PollKind::Mouse)) << "the mouse is looked at before the key is acted on";
   EXPECT_NO_THROW(m.waitMicros(200'000)) << "acting on the key may take a wait";
-  EXPECT_THROW(m.pollInput(pc::PollKind::Keyboard), pc::ProgramExit) << "the next poll after the end fell due";
+  // The next keyboard poll finds nothing and arms the end, which is long
+  // due; the poll after it ends the program (a poll that blocks looks at
+  // the script again, so that may be the same call).
+  EXPECT_THROW(
+      {
+        m.pollInput(pc::PollKind::Keyboard);
+        m.pollInput(pc::PollKind::Keyboard);
+      },
+      pc::ProgramExit)
+      << "the end came at no keyboard poll";
+}
+
+// A menu at rest that repaints its bar at every pass (hide the pointer,
+// paint the bar in the item colour and again in the highlight colour, show
+// the pointer, poll): the window presents almost nothing, and never a
+// frame without the pointer.
+TEST_F(XvfbWindow, AtRestPresentsAlmostNothingAndAlwaysWithThePointer) {
+  auto opened = openWindow();
+  ASSERT_TRUE(opened) << "the window did not open on the test's own server " << display_ << ": " << lastError_;
+  window::WindowHost& host = *opened;
+  pc::Machine m(realClock(), host);
+  auto mouse = [&](uint16_t function) {
+    pc::Registers r;
+    r.ax.x = function;
+    m.interrupt(pc::vec::kMouse, r);
+  };
+  mouse(pc::mouse_fn::kReset);
+  mouse(pc::mouse_fn::kShow);
+  m.pollInput(pc::PollKind::Mouse);
+  // A menu hides the blinking cursor.
+  pc::Registers cursor = pc::Registers::withAh(0x01);
+  cursor.cx.x = 0x2000;
+  m.interrupt(pc::vec::kVideo, cursor);
+  auto paintBar = [&](uint8_t attribute) {
+    constexpr int kBarRow = 8, kBarFrom = 20, kBarCells = 30;
+    for (int c = kBarFrom; c < kBarFrom + kBarCells; ++c) {
+      m.memory().write8(m.textPageAddress(0) + static_cast<uint32_t>((kBarRow * 80 + c) * 2 + 1), attribute);
+    }
+    m.chargeDrawing(kBarCells);
+  };
+  auto pass = [&] {
+    mouse(pc::mouse_fn::kHide);
+    paintBar(0x17);
+    paintBar(0x71);
+    mouse(pc::mouse_fn::kShow);
+    m.pollInput(pc::PollKind::Keyboard);
+    m.pollInput(pc::PollKind::Mouse);
+  };
+  // The window is mapped and exposed at the start, which rightly asks for
+  // a few frames.
+  const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < settled) pass();
+  const uint64_t before = host.framesPresented();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < until) pass();
+  EXPECT_LE(host.framesPresented() - before, 3u) << "frames presented over 2 s at rest";
+  EXPECT_EQ(host.framesWithoutPointer(), 0u) << "frames that showed the pointer gone";
 }
 
 TEST_F(XvfbWindow, PresentsOnlyWhatChangedAndNeverOnADrawingCall) {

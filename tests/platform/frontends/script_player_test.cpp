@@ -1,29 +1,20 @@
 // The key script as the terminal and the window play it, in real time:
 // when its events and its end fall due. The wall clock is given to each
 // poll, so the tests take no time.
-#include "platform/frontends/headless/realtime_script.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
+#include "platform/frontends/script/player.hpp"
 #include "platform/pc/exit.hpp"
 #include "platform/pc/machine.hpp"
+#include "tests/support/parsed_script.hpp"
 
 namespace {
 
 constexpr uint64_t kMs = 1000;
-
-std::vector<headless::ScriptEvent> script(std::string_view text) {
-  auto parsed = headless::parseKeyScript(text, false);
-  if (const auto* error = std::get_if<headless::ScriptError>(&parsed)) {
-    ADD_FAILURE() << text << ": " << error->text();
-    return {};
-  }
-  return std::get<std::vector<headless::ScriptEvent>>(std::move(parsed));
-}
 
 // A program that, like the menus, reads a key, then looks at the mouse,
 // then acts on the key; one turn of its loop every millisecond of wall
@@ -38,13 +29,13 @@ LoopResult runMenuLoop(std::string_view text) {
   pc::NullHost host;
   pc::Machine machine(pc::MachineConfig{}, host);
   machine.keyboard().flush();
-  headless::RealTimeScript player(script(text), 0);
+  script::ScriptPlayer player(test_support::parsedScript(text), 0, script::AtEnd::GoOn);
   LoopResult run;
   for (uint64_t now = 0; now < 10'000 * kMs; now += kMs) {
     try {
-      player.step(machine, pc::PollKind::Keyboard, now);
+      player.poll(machine, pc::PollKind::Keyboard, now);
       const auto key = machine.keyboard().pop();
-      player.step(machine, pc::PollKind::Mouse, now);
+      player.poll(machine, pc::PollKind::Mouse, now);
       if (key) run.acted.push_back(static_cast<char>(key->ascii));
     } catch (const pc::ProgramExit& e) {
       EXPECT_EQ(e.status, pc::ExitStatus::Normal) << text;
@@ -56,7 +47,7 @@ LoopResult runMenuLoop(std::string_view text) {
   return run;
 }
 
-TEST(RealTimeScript, TheEndFallsDueLikeAnEventSoTheLastKeyIsActedOn) {
+TEST(ScriptPlayer, TheEndFallsDueLikeAnEventSoTheLastKeyIsActedOn) {
   struct Case {
     const char* script;
     const char* acted;
@@ -74,25 +65,27 @@ TEST(RealTimeScript, TheEndFallsDueLikeAnEventSoTheLastKeyIsActedOn) {
   }
 }
 
-TEST(RealTimeScript, AScriptWithoutAnEndHandsOverToLiveInput) {
+TEST(ScriptPlayer, AScriptWithoutAnEndHandsOverToLiveInput) {
   const LoopResult r = runMenuLoop("ab");
   EXPECT_FALSE(r.ended);
   EXPECT_EQ(r.acted, "ab");
 }
 
-TEST(RealTimeScript, TheArmedEndSaysWhenItIsDue) {
+TEST(ScriptPlayer, TheArmedEndSaysWhenItIsDue) {
   pc::NullHost host;
   pc::Machine machine(pc::MachineConfig{}, host);
   machine.keyboard().flush();
-  headless::RealTimeScript player(script("a{end}"), 0);
-  player.step(machine, pc::PollKind::Keyboard, 0);
+  script::ScriptPlayer player(test_support::parsedScript("a{end}"), 0, script::AtEnd::GoOn);
+  player.poll(machine, pc::PollKind::Keyboard, 0);
   EXPECT_EQ(player.due(), 30 * kMs);
-  EXPECT_TRUE(player.step(machine, pc::PollKind::Keyboard, 30 * kMs));
+  EXPECT_TRUE(player.poll(machine, pc::PollKind::Keyboard, 30 * kMs).delivered);
   machine.keyboard().pop();
-  EXPECT_FALSE(player.step(machine, pc::PollKind::Mouse, 31 * kMs));
+  EXPECT_FALSE(player.poll(machine, pc::PollKind::Mouse, 31 * kMs).delivered);
+  EXPECT_EQ(player.due(), std::nullopt) << "the program looks at the mouse before it acts on the key";
+  EXPECT_FALSE(player.poll(machine, pc::PollKind::Keyboard, 32 * kMs).delivered);
   EXPECT_EQ(player.due(), 60 * kMs) << "a host blocking for input wakes when the end is due";
-  EXPECT_FALSE(player.step(machine, pc::PollKind::Keyboard, 59 * kMs));
-  EXPECT_THROW(player.step(machine, pc::PollKind::Keyboard, 60 * kMs), pc::ProgramExit);
+  EXPECT_FALSE(player.poll(machine, pc::PollKind::Keyboard, 59 * kMs).delivered);
+  EXPECT_THROW(player.poll(machine, pc::PollKind::Keyboard, 60 * kMs), pc::ProgramExit);
 }
 
 }  // namespace

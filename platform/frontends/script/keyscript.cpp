@@ -1,4 +1,4 @@
-#include "platform/frontends/headless/keyscript.hpp"
+#include "platform/frontends/script/keyscript.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,9 @@
 #include "platform/pc/bios_data.hpp"
 #include "platform/pc/cp437.hpp"
 #include "platform/pc/keymap.hpp"
+#include "platform/pc/text_escape.hpp"
 
-namespace headless {
+namespace script {
 namespace {
 
 constexpr uint32_t kMaxWaitMs = 86'400'000;  // a day
@@ -19,11 +20,6 @@ constexpr size_t kMaxNumberDigits = 9;  // keeps every number inside 32 bits bef
 constexpr char32_t kLineEnd = U'\n';  // what any line end of a file becomes
 constexpr char32_t kFirstPrintable = 0x20;
 constexpr char32_t kDelete = 0x7F;
-
-struct Char {
-  char32_t c;
-  ScriptPosition at;
-};
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -82,6 +78,14 @@ std::optional<pc::PcKey> namedKey(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<pc::KeypadKey> keypadKey(std::string_view name) {
+  for (int i = 0; i < pc::kKeypadKeyCount; ++i) {
+    const auto k = static_cast<pc::KeypadKey>(i);
+    if (equalsIgnoreCase(name, pc::keypadName(k))) return k;
+  }
+  return std::nullopt;
+}
+
 // Decimal digits only, at most kMaxNumberDigits of them.
 std::optional<uint32_t> parseNumber(std::string_view s) {
   if (s.empty() || s.size() > kMaxNumberDigits) return std::nullopt;
@@ -103,73 +107,103 @@ struct Failure {
   std::string message;
 };
 
-class Parser {
- public:
-  Parser(std::string_view text, bool fromFile) : text_(text), fromFile_(fromFile) {}
+}  // namespace
 
-  std::variant<std::vector<ScriptEvent>, ScriptError> run() {
-    if (auto error = decode()) return *error;
-    for (size_t i = 0; i < chars_.size();) {
-      const Char& ch = chars_[i];
-      const bool doubled = i + 1 < chars_.size() && chars_[i + 1].c == ch.c;
-      std::optional<Failure> failure;
-      if (ch.c == kLineEnd) {
-        ++i;
+// Reads a script one item at a time, decoding as it goes, so that a script
+// takes no memory beyond its text and the events of one item. Where it
+// stands is plain data (ParserState), so that a reader can be copied.
+class ScriptParser {
+ public:
+  ScriptParser(std::string_view text, bool fromFile, const ParserState& state)
+      : text_(text), fromFile_(fromFile), cursor_{state.offset, state.at}, held_(state.held) {}
+
+  ParserState state() const { return ParserState{cursor_.offset, cursor_.at, held_}; }
+
+  // Appends the events of the next item to `out` (none for a line end,
+  // two for a click). False at the end of the text, or at an error, which
+  // then goes to `error`.
+  bool next(std::vector<ScriptEvent>& out, std::optional<ScriptError>& error) {
+    out_ = &out;
+    for (;;) {
+      if (cursor_.offset >= text_.size()) return false;
+      auto first = decodeAt(cursor_);
+      if (auto* e = std::get_if<ScriptError>(&first)) return fail(std::move(*e), error);
+      const auto [c, after] = std::get<Decoded>(first);
+      if (c == kLineEnd) {
+        cursor_ = after;
         continue;
       }
-      if ((ch.c == U'{' || ch.c == U'}') && doubled) {
-        failure = typed(static_cast<uint8_t>(ch.c), ch.c == U'{' ? "{{" : "}}", ch.at);
-        i += 2;
-      } else if (ch.c == U'}') {
-        return ScriptError{ch.at, "unmatched } (a brace is written }})"};
-      } else if (ch.c == U'{') {
-        size_t end = i + 1;
-        while (end < chars_.size() && chars_[end].c != U'}' && chars_[end].c != kLineEnd) ++end;
-        if (end == chars_.size() || chars_[end].c != U'}') return ScriptError{ch.at, "unterminated {"};
-        std::string inside;
-        for (size_t k = i + 1; k < end; ++k) pc::appendUtf8(inside, chars_[k].c);
-        failure = braced(inside, ch.at);
-        i = end + 1;
+      const ScriptPosition at = cursor_.at;
+      std::optional<Failure> failure;
+      if (c == U'{' || c == U'}') {
+        const bool doubled = after.offset < text_.size() && text_[after.offset] == static_cast<char>(c);
+        if (doubled) {
+          failure = typed(static_cast<uint8_t>(c), c == U'{' ? "{{" : "}}", at);
+          cursor_ = Cursor{after.offset + 1, ScriptPosition{after.at.line, after.at.column + 1}};
+        } else if (c == U'}') {
+          return fail(ScriptError{at, "unmatched } (a brace is written }})"}, error);
+        } else {
+          // The text up to the closing brace, on this line.
+          std::string inside;
+          Cursor k = after;
+          for (;;) {
+            if (k.offset >= text_.size()) return fail(ScriptError{at, "unterminated {"}, error);
+            auto d = decodeAt(k);
+            if (auto* e = std::get_if<ScriptError>(&d)) return fail(std::move(*e), error);
+            const auto [ch, then] = std::get<Decoded>(d);
+            if (ch == kLineEnd) return fail(ScriptError{at, "unterminated {"}, error);
+            k = then;
+            if (ch == U'}') break;
+            pc::appendUtf8(inside, ch);
+          }
+          cursor_ = k;
+          failure = braced(inside, at);
+        }
       } else {
         std::string written;
-        pc::appendUtf8(written, ch.c);
-        const auto code = pc::unicodeToCp437(ch.c);
-        if (!code) return ScriptError{ch.at, "no CP437 character for " + codePoint(ch.c) + " " + written};
-        failure = typed(*code, written, ch.at);
-        ++i;
+        pc::appendUtf8(written, c);
+        const auto code = pc::unicodeToCp437(c);
+        if (!code) return fail(ScriptError{at, "no CP437 character for " + codePoint(c) + " " + written}, error);
+        cursor_ = after;
+        failure = typed(*code, written, at);
       }
-      if (failure) return ScriptError{ch.at, failure->message};
+      if (failure) return fail(ScriptError{at, failure->message}, error);
+      return true;
     }
-    return std::move(events_);
   }
 
  private:
-  // Turns the text into characters with their positions; the first
-  // malformed byte or unwanted control character is an error.
-  std::optional<ScriptError> decode() {
-    ScriptPosition at{fromFile_ ? 1 : 0, 1};
-    for (size_t i = 0; i < text_.size();) {
-      const size_t start = i;
-      const auto decoded = pc::decodeUtf8(text_, i);
-      if (!decoded) {
-        return ScriptError{at, "invalid UTF-8 (byte " + hexByte(static_cast<unsigned char>(text_[start])) + ")"};
-      }
-      const char32_t c = *decoded;
-      if (fromFile_ && (c == U'\n' || c == U'\r')) {
-        if (c == U'\r' && i < text_.size() && text_[i] == '\n') ++i;
-        chars_.push_back(Char{kLineEnd, at});
-        ++at.line;
-        at.column = 1;
-        continue;
-      }
-      if (c < kFirstPrintable || c == kDelete) {
-        return ScriptError{
-            at, "control character " + hexByte(static_cast<unsigned>(c)) + " (keys are written in braces, as {Enter})"};
-      }
-      chars_.push_back(Char{c, at});
-      ++at.column;
+  struct Cursor {
+    size_t offset = 0;
+    ScriptPosition at;
+  };
+  using Decoded = std::pair<char32_t, Cursor>;
+
+  bool fail(ScriptError e, std::optional<ScriptError>& error) {
+    error = std::move(e);
+    cursor_.offset = text_.size();  // nothing more after an error
+    return false;
+  }
+
+  // The character at `c` (any line end of a file as kLineEnd) and where
+  // the next one starts; a malformed byte or an unwanted control character
+  // is an error.
+  std::variant<Decoded, ScriptError> decodeAt(Cursor c) const {
+    size_t i = c.offset;
+    const auto decoded = pc::decodeUtf8(text_, i);
+    if (!decoded) {
+      return ScriptError{c.at, "invalid UTF-8 (byte " + hexByte(static_cast<unsigned char>(text_[c.offset])) + ")"};
     }
-    return std::nullopt;
+    const char32_t ch = *decoded;
+    if (fromFile_ && (ch == U'\n' || ch == U'\r')) {
+      if (ch == U'\r' && i < text_.size() && text_[i] == '\n') ++i;
+      return Decoded{kLineEnd, Cursor{i, ScriptPosition{c.at.line + 1, 1}}};
+    }
+    if (ch < kFirstPrintable || ch == kDelete) {
+      return ScriptError{c.at, "control character " + hexByte(static_cast<unsigned>(ch)) +
+                                   " (keys are written in braces, as {Enter})"};
+    }
+    return Decoded{ch, Cursor{i, ScriptPosition{c.at.line, c.at.column + 1}}};
   }
 
   // A key through the keyboard table: `own` modifiers (those written with
@@ -178,7 +212,16 @@ class Parser {
     const uint8_t all = static_cast<uint8_t>(own | held_);
     const auto word = pc::translate(k, modifiersOf(all));
     if (!word) return Failure{"no key for " + comboName(all, pc::keyName(k)) + " (in " + std::string(written) + ")"};
-    events_.push_back(ScriptEvent{KeyEvent{*word, own}, std::string(written), at});
+    out_->push_back(ScriptEvent{KeyEvent{*word, own}, std::string(written), at});
+    return std::nullopt;
+  }
+
+  // A keypad key, as the PC keyboard gives it with Num Lock off.
+  std::optional<Failure> keypad(pc::KeypadKey k, uint8_t own, std::string_view written, ScriptPosition at) {
+    const uint8_t all = static_cast<uint8_t>(own | held_);
+    const auto word = pc::translateKeypad(k, modifiersOf(all));
+    if (!word) return Failure{"no key for " + comboName(all, pc::keypadName(k)) + " (in " + std::string(written) + ")"};
+    out_->push_back(ScriptEvent{KeyEvent{*word, own}, std::string(written), at});
     return std::nullopt;
   }
 
@@ -187,7 +230,7 @@ class Parser {
     if (const auto found = pc::keyForCharacter(code)) {
       return key(found->first, found->second ? pc::shift::kLeftShift : 0, written, at);
     }
-    events_.push_back(ScriptEvent{KeyEvent{pc::KeyWord{code, 0}, 0}, std::string(written), at});
+    out_->push_back(ScriptEvent{KeyEvent{pc::KeyWord{code, 0}, 0}, std::string(written), at});
     return std::nullopt;
   }
 
@@ -195,7 +238,7 @@ class Parser {
     const std::string written = "{" + inside + "}";
     if (inside.empty()) return Failure{"empty {}"};
     if (inside == "end") {
-      events_.push_back(ScriptEvent{EndEvent{}, written, at});
+      out_->push_back(ScriptEvent{EndEvent{}, written, at});
       return std::nullopt;
     }
     const size_t space = inside.find(' ');
@@ -226,6 +269,7 @@ class Parser {
       spec.remove_prefix(plus + 1);
     }
     if (const auto k = namedKey(spec)) return key(*k, mods, written, at);
+    if (const auto k = keypadKey(spec)) return keypad(*k, mods, written, at);
     if (spec.size() == 1 && static_cast<unsigned char>(spec[0]) >= kFirstPrintable &&
         static_cast<unsigned char>(spec[0]) < kDelete) {
       const auto c = static_cast<uint8_t>(spec[0]);
@@ -259,7 +303,7 @@ class Parser {
       } else {
         return Failure{"expected down or up in " + written};
       }
-      events_.push_back(ScriptEvent{HoldEvent{held_}, written, at});
+      out_->push_back(ScriptEvent{HoldEvent{held_}, written, at});
       return std::nullopt;
     }
     if (equalsIgnoreCase(word, "wait")) {
@@ -268,7 +312,7 @@ class Parser {
       if (*ms > kMaxWaitMs) {
         return Failure{"wait " + std::string(arg) + " is too long (at most " + std::to_string(kMaxWaitMs) + ")"};
       }
-      events_.push_back(ScriptEvent{WaitEvent{*ms}, written, at});
+      out_->push_back(ScriptEvent{WaitEvent{*ms}, written, at});
       return std::nullopt;
     }
     if (equalsIgnoreCase(word, "dump")) {
@@ -281,7 +325,7 @@ class Parser {
       if (arg.size() > kMaxDumpName) {
         return Failure{"dump name longer than " + std::to_string(kMaxDumpName) + " characters"};
       }
-      events_.push_back(ScriptEvent{DumpEvent{std::string(arg)}, written, at});
+      out_->push_back(ScriptEvent{DumpEvent{std::string(arg)}, written, at});
       return std::nullopt;
     }
     struct MouseWord {
@@ -313,11 +357,11 @@ class Parser {
                        std::to_string(kMouseMaxColumn) + ")"};
       }
       const MouseEvent e{m.first, static_cast<int>(*row), static_cast<int>(*column)};
-      events_.push_back(ScriptEvent{e, written, at});
+      out_->push_back(ScriptEvent{e, written, at});
       if (m.second) {
         MouseEvent release = e;
         release.action = *m.second;
-        events_.push_back(ScriptEvent{release, written, at});
+        out_->push_back(ScriptEvent{release, written, at});
       }
       return std::nullopt;
     }
@@ -329,12 +373,10 @@ class Parser {
 
   std::string_view text_;
   bool fromFile_;
-  std::vector<Char> chars_;
-  std::vector<ScriptEvent> events_;
+  Cursor cursor_;
+  std::vector<ScriptEvent>* out_ = nullptr;
   uint8_t held_ = 0;
 };
-
-}  // namespace
 
 uint8_t MouseEvent::buttonsAfter(uint8_t before) const {
   constexpr uint8_t kLeft = 0x01;
@@ -354,10 +396,60 @@ std::string describePosition(ScriptPosition at) {
   return std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
-std::string ScriptError::text() const { return describePosition(at) + ": " + message; }
+std::string ScriptError::text() const { return pc::escapeControls(describePosition(at) + ": " + message); }
+
+ParserState ParserState::start(bool fromFile) { return ParserState{0, ScriptPosition{fromFile ? 1 : 0, 1}, 0}; }
 
 std::variant<std::vector<ScriptEvent>, ScriptError> parseKeyScript(std::string_view text, bool fromFile) {
-  return Parser(text, fromFile).run();
+  ScriptParser parser(text, fromFile, ParserState::start(fromFile));
+  std::vector<ScriptEvent> events;
+  std::optional<ScriptError> error;
+  while (parser.next(events, error)) {
+  }
+  if (error) return *std::move(error);
+  return events;
 }
 
-}  // namespace headless
+KeyScript::KeyScript(std::vector<ScriptEvent> events)
+    : events_(std::make_shared<const std::vector<ScriptEvent>>(std::move(events))) {}
+
+std::variant<KeyScript, ScriptError> KeyScript::parse(std::string text, bool fromFile) {
+  ScriptParser parser(text, fromFile, ParserState::start(fromFile));
+  std::vector<ScriptEvent> item;
+  std::optional<ScriptError> error;
+  while (parser.next(item, error)) item.clear();
+  if (error) return *std::move(error);
+  KeyScript script;
+  script.text_ = std::make_shared<const std::string>(std::move(text));
+  script.fromFile_ = fromFile;
+  return script;
+}
+
+bool KeyScript::empty() const { return text_ ? text_->empty() : !events_ || events_->empty(); }
+
+KeyScript::Reader KeyScript::reader() const {
+  Reader r;
+  r.text_ = text_;
+  r.fromFile_ = fromFile_;
+  r.state_ = ParserState::start(fromFile_);
+  r.events_ = events_;
+  return r;
+}
+
+std::optional<ScriptEvent> KeyScript::Reader::next() {
+  if (events_) {
+    if (index_ >= events_->size()) return std::nullopt;
+    return (*events_)[index_++];
+  }
+  if (pendingNext_ < pending_.size()) return pending_[pendingNext_++];
+  if (!text_) return std::nullopt;
+  pending_.clear();
+  pendingNext_ = 0;
+  ScriptParser parser(*text_, fromFile_, state_);
+  std::optional<ScriptError> error;  // none: the whole text was checked
+  if (!parser.next(pending_, error) || pending_.empty()) return std::nullopt;
+  state_ = parser.state();
+  return pending_[pendingNext_++];
+}
+
+}  // namespace script

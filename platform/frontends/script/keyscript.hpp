@@ -12,6 +12,8 @@
 //
 //   {Enter} {Esc} {Tab} {Backspace} {Space} {Up} {Down} {Left} {Right}
 //   {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1} .. {F12}
+//   {KP0} .. {KP9} {KP.}   the keypad's keys, as with Num Lock off ({KP1}
+//          is End; {Shift+KP1} the '1' of that key, scan code 4Fh)
 //   {Shift+Right} {Ctrl+PgDn} {Alt+F} {Ctrl+Y} {Shift+Tab} {Alt+1} ...
 //          a key, with modifiers; one printable character names the key
 //          that types it ({Alt+F} and {Alt+f} are the same key, {Ctrl++}
@@ -35,6 +37,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,7 +46,7 @@
 
 #include "platform/pc/keyboard.hpp"
 
-namespace headless {
+namespace script {
 
 // Where an event or an error stands in the script. A script from the
 // command line has line 0 and counts characters (not bytes) from 1; a file
@@ -111,12 +115,16 @@ struct ScriptEvent {
   std::variant<KeyEvent, HoldEvent, WaitEvent, MouseEvent, DumpEvent, EndEvent> what;
   std::string text;  // as written in the script ("a", "{Alt+F}", "{click 3,4}"), for messages
   ScriptPosition at;
+  // Typed by the host itself (the answer to a prompt), not written in the
+  // script: never reported as left unread.
+  bool generated = false;
 };
 
 struct ScriptError {
   ScriptPosition at;
-  std::string message;  // "unknown key name {Entr}"
-  // The position and the message: "3:7: unknown key name {Entr}".
+  std::string message;  // "unknown key name {Entr}", quoting the script as it stands
+  // The position and the message, control characters escaped (\x9b):
+  // "3:7: unknown key name {Entr}".
   std::string text() const;
 };
 
@@ -126,4 +134,51 @@ struct ScriptError {
 // player stops at {end}. Pure: no I/O.
 std::variant<std::vector<ScriptEvent>, ScriptError> parseKeyScript(std::string_view text, bool fromFile);
 
-}  // namespace headless
+// Where a parser stands in a script's text.
+struct ParserState {
+  size_t offset = 0;
+  ScriptPosition at;
+  uint8_t held = 0;  // the modifiers held with {... down}
+  static ParserState start(bool fromFile);
+};
+
+// A key script checked whole and then kept as its text: its events are
+// made one after the other as they are read, so a script takes no more
+// memory than its text, however long it is. It can also hold events parsed
+// already (the tests' scripts).
+class KeyScript {
+ public:
+  KeyScript() = default;
+  // Not explicit: a parsed script stands wherever a KeyScript is wanted.
+  KeyScript(std::vector<ScriptEvent> events);  // NOLINT(google-explicit-constructor)
+
+  // Checks the whole text as parseKeyScript does (the first error ends the
+  // check and is returned), without keeping its events.
+  static std::variant<KeyScript, ScriptError> parse(std::string text, bool fromFile);
+
+  bool empty() const;
+
+  // Reads the events in order; a copy reads on from where it was made.
+  class Reader {
+   public:
+    std::optional<ScriptEvent> next();
+
+   private:
+    friend class KeyScript;
+    std::shared_ptr<const std::string> text_;
+    bool fromFile_ = false;
+    ParserState state_;
+    std::vector<ScriptEvent> pending_;  // the events of the item being read (two for a click)
+    size_t pendingNext_ = 0;
+    std::shared_ptr<const std::vector<ScriptEvent>> events_;
+    size_t index_ = 0;
+  };
+  Reader reader() const;
+
+ private:
+  std::shared_ptr<const std::string> text_;
+  bool fromFile_ = false;
+  std::shared_ptr<const std::vector<ScriptEvent>> events_;
+};
+
+}  // namespace script
