@@ -5,17 +5,21 @@
 //
 // Our side: each screen starts from the options the screens before it
 // left (a copy of the chart block taken once), on a cleared screen; the
-// time is the drawing and the PNG file. gnuplot's side: one gnuplot
-// process draws the chart kReps times into kReps files; the time of a
-// process that only starts and ends is taken off, and the rest divided by
-// kReps, so the figure is gnuplot's own drawing, not its start-up. The
-// figures, the ratios and gnuplot's start-up are printed at the end.
+// time is the CPU time of the drawing and the PNG file. gnuplot's side:
+// one gnuplot process draws the chart kReps times into kReps files; the
+// CPU time of a process that only starts, reads the data and ends, run
+// just before it, is taken off, and the rest divided by kReps, so the
+// figure is gnuplot's own
+// drawing and PNG, not its start-up (nor ours: the machine, the fonts and
+// the tiles are set up once, outside the timing). Each side draws the same
+// number of charts per screen (three on the bar screen, two on the layered
+// and high-low-close ones). The figures, the ratios and gnuplot's start-up
+// are printed at the end.
 //
 // Without gnuplot on the PATH only our side is measured. With
 // SK_CHARTS_BENCH_PICTURES=DIR in the environment, the last picture of each
 // side is kept there (DIR/plotrune-N.png, DIR/gnuplot-N.png), to look at.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/gnuplot_run.hpp"
 #include "charts/support.hpp"
 #include "platform/console/runtime.hpp"
 #include "platform/frontends/image/png_writer.hpp"
@@ -238,7 +243,12 @@ set boxwidth 0.6
 set boxdepth 0.6
 set pm3d depthorder base
 set xyplane 0
-splot $bars3 using 1:2:3:($2+1) with boxes lc variable notitle
+set xtics ("Jan" 0, "Feb" 1, "Mar" 2)
+set xlabel "SALES"
+set ylabel "PRODUCTS"
+set zlabel "PERCENT"
+set grid
+splot for [p=0:5] $bars3 using 1:2:3:($2+1) every :::p::p with boxes lc variable title "Product ".word("X Y Z A B C", p+1)
 )"},
     {"3-D lines", BusinessScreen::Lines3D, R"(
 set title "3D Graphs"
@@ -247,7 +257,11 @@ set yrange [1.5:7.5]
 set zrange [0:100]
 set xyplane 0
 set pm3d depthorder
-splot for [i=2:7] $sales using 0:(i):(0):(0):i with zerrorfill notitle
+set xlabel "SALES"
+set ylabel "PRODUCTS"
+set zlabel "PERCENT"
+set grid
+splot for [i=2:7] $sales using 0:(i):(0):(0):i:xtic(1) with zerrorfill title columnhead(i)
 )"},
     {"tilted pie", BusinessScreen::TiltedPie, R"(
 plot $pie using ($3==6?0.1*cos(($1+$2)*pi/360):0):($3==6?0.1*sin(($1+$2)*pi/360):0):(1):1:2:3 with circles lc variable notitle, $pie using (1.2*cos(($1+$2)*pi/360)):(1.2*sin(($1+$2)*pi/360)):4 with labels notitle
@@ -332,18 +346,15 @@ void BM_Plotrune(benchmark::State& state) {
 
 constexpr int kReps = 20;
 
-bool haveGnuplot() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
+using bench::haveGnuplot;
 
-// Seconds that one gnuplot process takes for `script`.
+// The CPU seconds that one gnuplot process takes for `script`; -1 when it
+// fails.
 double runGnuplot(const std::string& script) {
   const fs::path file = scratch().path() / "script.gp";
   std::ofstream(file) << script;
-  const std::string command = "gnuplot '" + file.string() + "' >/dev/null 2>&1";
-  const auto start = std::chrono::steady_clock::now();
-  const int status = std::system(command.c_str());
-  const auto end = std::chrono::steady_clock::now();
-  if (status != 0) return -1;
-  return std::chrono::duration<double>(end - start).count();
+  const bench::GnuplotRun run = bench::runGnuplot(file, scratch().path());
+  return run.ok ? run.cpuSeconds : -1;
 }
 
 std::string gnuplotScript(size_t i, int reps) {
@@ -356,18 +367,19 @@ std::string gnuplotScript(size_t i, int reps) {
   return s.str();
 }
 
-// The time of a gnuplot that starts, reads the data and ends: the best of
-// five.
-double gnuplotStartUp() {
-  static const double seconds = [] {
-    double best = 1e9;
-    std::string script = std::string("set terminal png size 640,480\n") + kData;
-    for (int k = 0; k < 5; ++k) best = std::min(best, runGnuplot(script));
-    return best;
-  }();
+// The script of a gnuplot that starts, reads the data and ends.
+std::string startUpScript() { return std::string("set terminal png size 640,480\n") + kData; }
+
+// The least CPU time of such a gnuplot over the runs so far, for the
+// report.
+double& leastStartUp() {
+  static double seconds = 0;
   return seconds;
 }
 
+// Each iteration runs a gnuplot that only starts and one that draws the
+// chart kReps times, one after the other (so under much the same load),
+// and counts the difference over kReps.
 void BM_Gnuplot(benchmark::State& state) {
   const auto i = static_cast<size_t>(state.range(0));
   if (!haveGnuplot()) {
@@ -375,17 +387,19 @@ void BM_Gnuplot(benchmark::State& state) {
     return;
   }
   const std::string script = gnuplotScript(i, kReps);
-  const double startUp = gnuplotStartUp();
+  const std::string bare = startUpScript();
   for (auto _ : state) {
+    const double startUp = runGnuplot(bare);
     const double seconds = runGnuplot(script);
-    if (seconds < 0) {
+    if (seconds < 0 || startUp < 0) {
       state.SkipWithError("gnuplot failed on its script");
       return;
     }
+    double& least = leastStartUp();
+    least = least == 0 ? startUp : std::min(least, startUp);
     state.SetIterationTime(std::max(seconds - startUp, 0.0) / kReps);
   }
   state.SetLabel(kScreens[i].name);
-  state.counters["startup_ms"] = startUp * 1e3;
   keep(scratch().path() / "gnuplot-0.png", "gnuplot", i);
 }
 
@@ -393,19 +407,25 @@ constexpr int64_t kScreenCount = static_cast<int64_t>(std::size(kScreens));
 BENCHMARK(BM_Plotrune)->DenseRange(0, kScreenCount - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Gnuplot)->DenseRange(0, kScreenCount - 1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
-// Collects the time per screen of both sides to print the ratios.
+// Collects the time per screen of both sides to print the ratios: with
+// --benchmark_repetitions, the least of the repetitions on each side (the
+// run least disturbed by whatever else the machine was doing).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.error_occurred || r.iterations == 0) continue;
+      if (r.error_occurred || r.iterations == 0 || r.run_type == Run::RT_Aggregate) continue;
       const std::string name = r.benchmark_name();
-      const double us = r.GetAdjustedRealTime();  // in the run's unit: microseconds
+      // Ours: the CPU time. gnuplot's: the manual time, which is its CPU
+      // time. Both in the run's unit, microseconds.
+      const bool mine = name.rfind("BM_Plotrune", 0) == 0;
+      const double us = mine ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
       const size_t slash = name.find('/');
       if (slash == std::string::npos) continue;
       const auto i = static_cast<size_t>(std::stoul(name.substr(slash + 1)));
-      (name.rfind("BM_Plotrune", 0) == 0 ? ours : theirs)[i] = us;
+      auto& side = mine ? ours : theirs;
+      side[i] = side.count(i) ? std::min(side[i], us) : us;
     }
   }
   void Finalize() override {
@@ -419,7 +439,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("%-16s %12.0f %12s %8s\n", kScreens[i].name, ours[i], "-", "-");
       }
     }
-    if (haveGnuplot()) std::printf("gnuplot's start-up, not counted above: %.0f ms\n", gnuplotStartUp() * 1e3);
+    if (leastStartUp() > 0) {
+      std::printf("gnuplot's start-up (CPU, the least seen), not counted above: %.1f ms\n", leastStartUp() * 1e3);
+    }
   }
   std::map<size_t, double> ours, theirs;
 };

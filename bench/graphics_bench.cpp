@@ -47,6 +47,30 @@ void BM_FloodFillWholeScreenWithTile(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFillWholeScreenWithTile)->Unit(benchmark::kMicrosecond);
 
+// Faces as the 3-D charts paint them: 100 slanted four-sided faces of
+// about 60 x 40 pixels, each cleared, outlined and painted with a tile
+// only if its outline holds the paint.
+void BM_HundredTiledFaces(benchmark::State& state) {
+  Screen s;
+  const std::string tile = demoTile();
+  for (auto _ : state) {
+    for (int f = 0; f < 100; ++f) {
+      const int x = 20 + (f % 10) * 62;
+      const int y = 20 + (f / 10) * 45;
+      s.g.filledBox(Coord{double(x), double(y)}, Coord{double(x + 58), double(y + 42)}, 0);
+      const graphics::Pixel a{x, y + 10}, b{x + 58, y}, c{x + 58, y + 32}, d{x, y + 42};
+      s.g.lineAt(a, b, 15);
+      s.g.lineAt(b, c, 15);
+      s.g.lineAt(c, d, 15);
+      s.g.lineAt(d, a, 15);
+      s.g.paintTileWithin(graphics::Pixel{x + 29, y + 21}, tile, graphics::Graphics::Rect{x, y, x + 58, y + 42});
+    }
+    benchmark::DoNotOptimize(s.g.surface().generation);
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_HundredTiledFaces)->Unit(benchmark::kMicrosecond);
+
 void BM_ThousandLines(benchmark::State& state) {
   Screen s;
   std::mt19937 rng(7);

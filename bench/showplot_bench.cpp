@@ -5,32 +5,36 @@
 // process per iteration; its time is the child's CPU time (user and
 // system) as wait4 reports it, and its wall time is a counter.
 //
+//   BM_StartUpOnly           our start-up alone: the machine, the font file,
+//                            the tiles and the mode
 //   BM_ScienceScreens        start-up, then the fit, the two log charts and
 //                            the four surfaces: 9 screens, each a PNG
 //   BM_ScienceScreensNoPng   the same without writing the PNGs
-//   BM_WholeProgram          the program as it stands: title screen, the
-//                            sequence, a PNG at every prompt
+//   BM_WholeProgram          the whole program: title screen, steps 1 to 12,
+//                            a PNG at every prompt and the final dump (21)
 //   BM_GnuplotScienceCharts  gnuplot: the fit with both curves, the semi-log
 //                            and log-log charts, three meshes and the hill
 //                            as columns (7 charts, 7 PNGs)
 //   BM_GnuplotStartOnly      gnuplot setting up its PNG terminal and
 //                            drawing nothing, the cost of starting it
+//
+// At the end the ratio of gnuplot's time to ours is printed twice: with
+// each side's start-up counted, and with it taken off both sides (the
+// least of the repetitions of each benchmark; ours draws the 7 charts on 9
+// screens, two of them a notice box over the chart before).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/gnuplot_run.hpp"
 #include "charts/3dplots.hpp"
 #include "charts/lsqfit2.hpp"
 #include "charts/support.hpp"
@@ -42,8 +46,6 @@
 #include "showplot/science_steps.hpp"
 #include "showplot/showplot.hpp"
 #include "showplot/startup.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -76,7 +78,7 @@ size_t pngsIn(const fs::path& dir) {
 // prompts are answered, with PNG dumps at every prompt into `out` when it
 // is given.
 template <typename Body>
-void runHeadless(const fs::path& dir, const std::optional<fs::path>& out, Body body) {
+void runHeadless(const fs::path& dir, const std::optional<fs::path>& out, Body body, bool finalDump = false) {
   headless::HeadlessOptions options;
   options.answerPrompts = true;
   options.dumpPrompts = out.has_value();
@@ -89,12 +91,15 @@ void runHeadless(const fs::path& dir, const std::optional<fs::path>& out, Body b
   config.dos.currentDir = dir;
   config.dos.dataDir = SK_DATA_DIR;
   pc::Machine machine(config, host);
-  console::Runtime runtime(machine, {"SHOWPLOT", ""});
-  try {
-    body();
-  } catch (const pc::ProgramExit& e) {
-    if (!e.message.empty()) std::abort();  // a run-time error: the figures would mean nothing
+  {
+    console::Runtime runtime(machine, {"SHOWPLOT", ""});
+    try {
+      body();
+    } catch (const pc::ProgramExit& e) {
+      if (!e.message.empty()) std::abort();  // a run-time error: the figures would mean nothing
+    }
   }
+  if (finalDump) host.programEnding(machine);  // the dump `final`, as the program's end writes it
 }
 
 void screens(benchmark::State& state, bool png) {
@@ -114,6 +119,12 @@ void screens(benchmark::State& state, bool png) {
   state.counters["pngs"] = static_cast<double>(written);
 }
 
+void BM_StartUpOnly(benchmark::State& state) {
+  Scratch scratch;
+  for (auto _ : state) runHeadless(scratch.path(), std::nullopt, [] { showplot::StartUp(); });
+}
+BENCHMARK(BM_StartUpOnly)->Unit(benchmark::kMillisecond);
+
 void BM_ScienceScreens(benchmark::State& state) { screens(state, true); }
 BENCHMARK(BM_ScienceScreens)->Unit(benchmark::kMillisecond);
 
@@ -125,7 +136,8 @@ void BM_WholeProgram(benchmark::State& state) {
   size_t written = 0;
   for (auto _ : state) {
     const fs::path out = scratch.path() / "out";
-    runHeadless(scratch.path(), out, [] { showplot::RunShowPlot(); });
+    runHeadless(
+        scratch.path(), out, [] { showplot::RunShowPlot(); }, true);
     state.PauseTiming();
     written = pngsIn(out);
     fs::remove_all(out);
@@ -286,46 +298,21 @@ set boxdepth 0.9
 splot 'hill.dat' matrix with boxes notitle
 )";
 
-struct ChildTime {
-  double cpuSeconds = 0;
-  double wallSeconds = 0;
-};
-
-// Runs gnuplot on the script in `dir`; its CPU time and wall time.
-ChildTime runGnuplot(const fs::path& dir, const std::string& script) {
-  std::ofstream(dir / "charts.gp") << script;
-  const std::string scriptPath = (dir / "charts.gp").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::string program = "gnuplot";
-  std::vector<char*> argv = {program.data(), const_cast<char*>(scriptPath.c_str()), nullptr};
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "gnuplot", &actions, nullptr, argv.data(), environ) != 0) std::abort();
-  int status = 0;
-  rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-  const auto end = std::chrono::steady_clock::now();
-  posix_spawn_file_actions_destroy(&actions);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return ChildTime{seconds(usage.ru_utime) + seconds(usage.ru_stime),
-                   std::chrono::duration<double>(end - start).count()};
-}
-
-bool haveGnuplot() { return std::system("gnuplot --version >/dev/null 2>&1") == 0; }
-
 void gnuplot(benchmark::State& state, const std::string& script) {
-  if (!haveGnuplot()) {
+  if (!bench::haveGnuplot()) {
     state.SkipWithError("gnuplot is not installed (Debian: gnuplot-nox)");
     return;
   }
   Scratch scratch;
   runHeadless(scratch.path(), std::nullopt, [&] { writeData(scratch.path()); });
+  std::ofstream(scratch.path() / "charts.gp") << script;
   double wall = 0;
   for (auto _ : state) {
-    const ChildTime t = runGnuplot(scratch.path(), script);
+    const bench::GnuplotRun t = bench::runGnuplot(scratch.path() / "charts.gp", scratch.path());
+    if (!t.ok) {
+      state.SkipWithError("gnuplot failed on its script");
+      return;
+    }
     state.SetIterationTime(t.cpuSeconds);
     wall += t.wallSeconds;
   }
@@ -339,6 +326,48 @@ BENCHMARK(BM_GnuplotScienceCharts)->UseManualTime()->Unit(benchmark::kMillisecon
 void BM_GnuplotStartOnly(benchmark::State& state) { gnuplot(state, std::string(kStart) + "set output 'none.png'\n"); }
 BENCHMARK(BM_GnuplotStartOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 
+// The least CPU time of each benchmark over its repetitions (gnuplot's:
+// its manual time, which is its CPU time), in milliseconds, and the
+// ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.iterations == 0 || r.run_type == Run::RT_Aggregate) continue;
+      const std::string full = r.benchmark_name();
+      const std::string name = full.substr(0, full.find('/'));  // without /min_time:... and the like
+      const bool theirs = name.rfind("BM_Gnuplot", 0) == 0;
+      const double ms = theirs ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
+      least[name] = least.count(name) ? std::min(least[name], ms) : ms;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto has = [&](const char* n) { return least.count(n) != 0; };
+    if (!has("BM_ScienceScreens") || !has("BM_GnuplotScienceCharts")) return;
+    const double ours = least["BM_ScienceScreens"];
+    const double theirs = least["BM_GnuplotScienceCharts"];
+    std::printf("\nscience charts, start-up counted:  ours %.1f ms, gnuplot %.1f ms, ratio %.1f\n", ours, theirs,
+                theirs / ours);
+    if (has("BM_StartUpOnly") && has("BM_GnuplotStartOnly")) {
+      const double ourCharts = ours - least["BM_StartUpOnly"];
+      const double theirCharts = theirs - least["BM_GnuplotStartOnly"];
+      std::printf("science charts, start-up taken off: ours %.1f ms, gnuplot %.1f ms, ratio %.1f\n", ourCharts,
+                  theirCharts, theirCharts / ourCharts);
+    }
+    if (has("BM_WholeProgram")) std::printf("whole program, 21 PNGs: %.1f ms of CPU\n", least["BM_WholeProgram"]);
+  }
+  std::map<std::string, double> least;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

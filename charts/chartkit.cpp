@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "charts/setvideo.hpp"
 #include "charts/support.hpp"
@@ -101,70 +100,20 @@ FaceBounds boundsOf(std::initializer_list<int32_t> xs, std::initializer_list<int
 }
 
 bool paintFace(double x, double y, std::string_view tile, const FaceBounds& bounds) {
-  graphics::Graphics& g = gfx();
-  const pc::GraphicsSurface& screen = g.surface();
   const int32_t sx = pixelOf(x);
   const int32_t sy = pixelOf(y);
-  if (sx < bounds.left || sx > bounds.right || sy < bounds.top || sy > bounds.bottom) return false;
-  if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height) return false;
-  const auto border = static_cast<uint8_t>(g.foreground());
-  if (screen.pixels[static_cast<size_t>(sy) * static_cast<size_t>(screen.width) + static_cast<size_t>(sx)] == border) {
-    return false;
+  // The graphics services choose the region once and paint it only when
+  // it stays inside the bounds.
+  switch (gfx().paintTileWithin(graphics::Pixel{sx, sy}, tile,
+                                graphics::Graphics::Rect{bounds.left, bounds.top, bounds.right, bounds.bottom})) {
+    case graphics::Graphics::HeldPaint::Painted: return true;
+    case graphics::Graphics::HeldPaint::NotHeld: return false;
+    case graphics::Graphics::HeldPaint::EmptyTile: break;
   }
-
-  // The region the paint would take: the pixels 4-connected to the seed
-  // that are not the border colour (off the screen is no part of it),
-  // walked a row span at a time. Reaching a pixel of it outside the bounds
-  // ends the walk: the outline does not hold the paint.
-  const int32_t left = std::max(bounds.left, 0);
-  const int32_t top = std::max(bounds.top, 0);
-  const int32_t right = std::min(bounds.right, screen.width - 1);
-  const int32_t bottom = std::min(bounds.bottom, screen.height - 1);
-  const auto stride = static_cast<size_t>(screen.width);
-  const auto width = static_cast<size_t>(right - left + 1);
-  std::vector<uint8_t> seen(width * static_cast<size_t>(bottom - top + 1), 0);
-  const uint8_t* pixels = screen.pixels.data();
-  auto rowOf = [&](int32_t py) { return pixels + static_cast<size_t>(py) * stride; };
-  auto seenRowOf = [&](int32_t py) { return seen.data() + static_cast<size_t>(py - top) * width; };
-  struct Spot {
-    int32_t x, y;
-  };
-  std::vector<Spot> pending{{sx, sy}};
-  while (!pending.empty()) {
-    const Spot s = pending.back();
-    pending.pop_back();
-    const uint8_t* row = rowOf(s.y);
-    uint8_t* seenRow = seenRowOf(s.y);
-    if (seenRow[s.x - left] != 0) continue;
-    int32_t x0 = s.x;
-    int32_t x1 = s.x;
-    while (x0 > 0 && row[x0 - 1] != border) {
-      if (--x0 < left) return false;
-    }
-    while (x1 + 1 < screen.width && row[x1 + 1] != border) {
-      if (++x1 > right) return false;
-    }
-    std::fill(seenRow + (x0 - left), seenRow + (x1 - left) + 1, uint8_t{1});
-    for (const int32_t ny : {s.y - 1, s.y + 1}) {
-      if (ny < 0 || ny >= screen.height) continue;
-      const uint8_t* next = rowOf(ny);
-      if (ny < top || ny > bottom) {
-        for (int32_t px = x0; px <= x1; ++px) {
-          if (next[px] != border) return false;
-        }
-        continue;
-      }
-      const uint8_t* seenNext = seenRowOf(ny) - left;
-      bool inRun = false;
-      for (int32_t px = x0; px <= x1; ++px) {
-        const bool open = next[px] != border;
-        if (open && !inRun && seenNext[px] == 0) pending.push_back({px, ny});
-        inRun = open;
-      }
-    }
-  }
+  // The face holds the paint, but the tile is empty: the paint stops the
+  // program as the run-time did.
   paintWithTile(static_cast<int16_t>(sx), static_cast<int16_t>(sy), tile);
-  return true;
+  return false;
 }
 
 void drawBoxBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, std::string_view tile) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "platform/graphics/graphics.hpp"
 #include "platform/graphics/raster.hpp"
@@ -28,6 +29,33 @@ ArcEnd arcEnd(double a) {
 
 bool touching(Pixel a, Pixel b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
 
+// The outline of the last ellipse drawn (in this thread) and, once an arc
+// has needed them, its pixels' angles: a pie chart draws every slice's arc
+// on the same ellipse, and working out the outline and an angle for each of
+// its pixels was most of an arc's cost.
+struct Outline {
+  double rx = -1;
+  double ry = -1;
+  std::vector<raster::Offset> offsets;
+  std::vector<double> angles;  // empty until an arc asks
+};
+
+const Outline& outlineOf(double rx, double ry, bool withAngles) {
+  thread_local Outline last;
+  if (last.rx != rx || last.ry != ry) {
+    last.rx = rx;
+    last.ry = ry;
+    last.offsets = raster::ellipseOutline(rx, ry);
+    last.angles.clear();
+  }
+  if (withAngles && last.angles.size() != last.offsets.size()) {
+    last.angles.clear();
+    last.angles.reserve(last.offsets.size());
+    for (const raster::Offset& o : last.offsets) last.angles.push_back(raster::offsetAngle(o, rx, ry));
+  }
+  return last;
+}
+
 }  // namespace
 
 void Graphics::circle(Coord centre, double radius, std::optional<int> colourNumber, std::optional<double> start,
@@ -44,10 +72,12 @@ void Graphics::circle(Coord centre, double radius, std::optional<int> colourNumb
   const double rx = aspect <= 1 ? r : r / aspect;
   const double ry = aspect <= 1 ? r * aspect : r;
   const uint8_t colour = colourOr(colourNumber);
-  const std::vector<raster::Offset> outline = raster::ellipseOutline(rx, ry);
+  const bool arc = start || end;
+  const Outline& cached = outlineOf(rx, ry, arc);
+  const std::vector<raster::Offset>& outline = cached.offsets;
   auto toPixel = [c](raster::Offset o) { return Pixel{c.x + o.dx, c.y - o.dy}; };
 
-  if (!start && !end) {
+  if (!arc) {
     for (const raster::Offset& o : outline) {
       const Pixel p = toPixel(o);
       plot(p.x, p.y, colour);
@@ -73,10 +103,10 @@ void Graphics::circle(Coord centre, double radius, std::optional<int> colourNumb
   // the last, with short lines where a step is more than one pixel.
   std::vector<std::pair<double, Pixel>> inside;
   inside.reserve(outline.size());
-  for (const raster::Offset& o : outline) {
-    double d = raster::offsetAngle(o, rx, ry) - from.angle;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    double d = cached.angles[i] - from.angle;
     if (d < 0) d += kTwoPi;
-    if (d <= span) inside.emplace_back(d, toPixel(o));
+    if (d <= span) inside.emplace_back(d, toPixel(outline[i]));
   }
   std::stable_sort(inside.begin(), inside.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 

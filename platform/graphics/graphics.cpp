@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/graphics/raster.hpp"
 #include "platform/pc/machine.hpp"
 
 namespace graphics {
 
-Graphics::Graphics(pc::Machine& machine) : machine_(machine) {}
+Graphics::Graphics(pc::Machine& machine) : machine_(machine), paced_(machine.config().speed > 0) {}
 
 Graphics::~Graphics() {
   // The picture stays on the screen, as it did when a program ended in a
@@ -82,11 +83,6 @@ Pixel Graphics::resolve(Coord c, Pixel base) const {
   return Pixel{raster::roundCoord(base.x + c.x), raster::roundCoord(base.y + c.y)};
 }
 
-uint8_t Graphics::mapColour(int colour) const {
-  if (!info_ || colour <= 0) return 0;
-  return static_cast<uint8_t>(std::min(colour, info_->highestColour()));
-}
-
 void Graphics::plot(int x, int y, uint8_t colour) {
   if (!onScreen(x, y)) return;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)] = colour;
@@ -109,6 +105,14 @@ void Graphics::pset(Coord p, std::optional<int> colour) {
   touched();
 }
 
+void Graphics::psetAtPaced(Pixel p, int colour) {
+  static_assert(kCoordLow == raster::kCoordMin && kCoordHigh == raster::kCoordMax);
+  last_ = limited(p);
+  if (!info_) return;
+  plot(last_.x, last_.y, mapColour(colour));
+  touched();
+}
+
 int Graphics::point(Coord p) const {
   const Pixel at = resolve(p);
   if (!info_ || !onScreen(at.x, at.y)) return -1;
@@ -124,6 +128,31 @@ constexpr uint16_t kFirstStyleBit = 0x8000;
 
 void Graphics::drawLine(Pixel a, Pixel b, uint8_t colour, uint16_t style) {
   if (style == kSolid) {
+    // Upright and level lines (the charts' bars, faces and axes are mostly
+    // these) as a run of the framebuffer: the same pixels the walk sets.
+    if (a.x == b.x) {
+      if (a.x < 0 || a.x >= width()) return;
+      const int y0 = std::max(std::min(a.y, b.y), 0);
+      const int y1 = std::min(std::max(a.y, b.y), height() - 1);
+      if (y0 > y1) return;
+      const auto w = static_cast<size_t>(width());
+      uint8_t* p = pixels_.data() + static_cast<size_t>(y0) * w + static_cast<size_t>(a.x);
+      for (int y = y0; y <= y1; ++y, p += w) *p = colour;
+      written_ += static_cast<uint64_t>(y1 - y0 + 1);
+      changed_ = true;
+      return;
+    }
+    if (a.y == b.y) {
+      if (a.y < 0 || a.y >= height()) return;
+      const int x0 = std::max(std::min(a.x, b.x), 0);
+      const int x1 = std::min(std::max(a.x, b.x), width() - 1);
+      if (x0 > x1) return;
+      uint8_t* row = pixels_.data() + static_cast<size_t>(a.y) * static_cast<size_t>(width());
+      std::fill(row + x0, row + x1 + 1, colour);
+      written_ += static_cast<uint64_t>(x1 - x0 + 1);
+      changed_ = true;
+      return;
+    }
     raster::walkLine(a.x, a.y, b.x, b.y, [&](int x, int y) { plot(x, y, colour); });
     return;
   }
@@ -141,6 +170,92 @@ void Graphics::line(Coord from, Coord to, std::optional<int> colour, std::option
   if (!info_) return;
   drawLine(a, b, colourOr(colour), style.value_or(kSolid));
   touched();
+}
+
+void Graphics::lineAtWalked(Pixel from, Pixel to, int colour) {
+  const Pixel a = limited(from);
+  last_ = limited(to);
+  if (!info_) return;
+  drawLine(a, last_, mapColour(colour), kSolid);
+  touched();
+}
+
+namespace {
+// Whether the values fall (or stay) and then rise (or stay); with `peak`,
+// rise and then fall.
+bool valley(const std::vector<int>& v, bool peak) {
+  auto rising = [&](size_t i) { return peak ? v[i] > v[i - 1] : v[i] < v[i - 1]; };
+  auto falling = [&](size_t i) { return peak ? v[i] < v[i - 1] : v[i] > v[i - 1]; };
+  size_t k = 1;
+  while (k < v.size() && !falling(k)) ++k;
+  while (k < v.size() && !rising(k)) ++k;
+  return k == v.size();
+}
+}  // namespace
+
+void Graphics::uprightLines(int x, int step, std::span<const std::pair<int, int>> ends, int colour) {
+  if (ends.empty()) return;
+  const size_t n = ends.size();
+  auto columnOf = [&](size_t k) { return x + static_cast<int>(k) * step; };
+  if (paced_ || !info_ || (step != 1 && step != -1)) {
+    for (size_t k = 0; k < n; ++k)
+      lineAt(Pixel{columnOf(k), ends[k].first}, Pixel{columnOf(k), ends[k].second}, colour);
+    return;
+  }
+  // The lines' tops and bottoms, limited as lineAt limits them.
+  thread_local std::vector<int> tops, bottoms;
+  tops.resize(n);
+  bottoms.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    const int from = limited(Pixel{0, ends[k].first}).y;
+    const int to = limited(Pixel{0, ends[k].second}).y;
+    tops[k] = std::min(from, to);
+    bottoms[k] = std::max(from, to);
+  }
+  if (!valley(tops, false) || !valley(bottoms, true)) {
+    for (size_t k = 0; k < n; ++k)
+      lineAt(Pixel{columnOf(k), ends[k].first}, Pixel{columnOf(k), ends[k].second}, colour);
+    return;
+  }
+  last_ = limited(Pixel{columnOf(n - 1), ends[n - 1].second});
+  const int w = width();
+  const int h = height();
+  // Each line on the screen is a call that changed something.
+  size_t lowest = 0;
+  int top = tops[0];
+  int bottom = bottoms[0];
+  for (size_t k = 0; k < n; ++k) {
+    const int column = limited(Pixel{columnOf(k), 0}).x;
+    if (column >= 0 && column < w && bottoms[k] >= 0 && tops[k] < h) ++surface_.generation;
+    if (tops[k] < tops[lowest]) lowest = k;
+    top = std::min(top, tops[k]);
+    bottom = std::max(bottom, bottoms[k]);
+  }
+  // Row by row: the lines whose top is at or above the row are one stretch
+  // about the highest top, growing as the rows go down; those whose bottom
+  // is at or below it one stretch, shrinking. The row's pixels are where
+  // the two meet.
+  const int last = std::min(bottom, h - 1);
+  size_t a0 = lowest;
+  size_t a1 = lowest;
+  size_t b0 = 0;
+  size_t b1 = n;  // one past the last
+  const uint8_t c = mapColour(colour);
+  for (int y = std::max(top, 0); y <= last; ++y) {
+    while (a0 > 0 && tops[a0 - 1] <= y) --a0;
+    while (a1 + 1 < n && tops[a1 + 1] <= y) ++a1;
+    while (b0 < b1 && bottoms[b0] < y) ++b0;
+    while (b1 > b0 && bottoms[b1 - 1] < y) --b1;
+    const size_t k0 = std::max(a0, b0);
+    const size_t k1 = std::min(a1 + 1, b1);  // one past the last
+    if (k0 >= k1) continue;
+    // Columns beyond the 16-bit range are limited, and off the screen.
+    const int from = std::clamp(std::min(columnOf(k0), columnOf(k1 - 1)), 0, w);
+    const int to = std::clamp(std::max(columnOf(k0), columnOf(k1 - 1)), -1, w - 1);
+    if (from > to) continue;
+    uint8_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    std::fill(row + from, row + to + 1, c);
+  }
 }
 
 void Graphics::lineTo(Coord to, std::optional<int> colour, std::optional<uint16_t> style) {

@@ -33,10 +33,14 @@
 //   pixel gives -1.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/modes.hpp"
@@ -109,6 +113,52 @@ class Graphics : public TextConsole {
             std::optional<uint16_t> style = std::nullopt);
   // A line from the last point.
   void lineTo(Coord to, std::optional<int> colour = std::nullopt, std::optional<uint16_t> style = std::nullopt);
+  // Integer forms of pset and line for drawing code that sets pixels by
+  // the thousand (the charts' faces): exactly pset(Coord{x, y}, colour) and
+  // line(Coord{from}, Coord{to}, colour) (a solid line), last point, pacing
+  // and generation included, without a coordinate to round. Without pacing
+  // a call costs nothing and needs no account beyond the generation, so a
+  // pixel and an upright line are set here, inline.
+  void psetAt(Pixel p, int colour) {
+    if (paced_) {
+      psetAtPaced(p, colour);
+      return;
+    }
+    last_ = limited(p);
+    if (!info_ || !onScreen(last_.x, last_.y)) return;
+    pixels_[static_cast<size_t>(last_.y) * static_cast<size_t>(width()) + static_cast<size_t>(last_.x)] =
+        mapColour(colour);
+    ++surface_.generation;
+  }
+  void lineAt(Pixel from, Pixel to, int colour) {
+    if (paced_ || from.x != to.x) {
+      lineAtWalked(from, to, colour);
+      return;
+    }
+    const Pixel a = limited(from);
+    last_ = limited(to);
+    if (!info_ || a.x < 0 || a.x >= width()) return;
+    const int y0 = std::max(std::min(a.y, last_.y), 0);
+    const int y1 = std::min(std::max(a.y, last_.y), height() - 1);
+    if (y0 > y1) return;
+    const auto w = static_cast<size_t>(width());
+    uint8_t* p = pixels_.data() + static_cast<size_t>(y0) * w + static_cast<size_t>(a.x);
+    const uint8_t c = mapColour(colour);
+    for (int y = y0; y <= y1; ++y, p += w) *p = c;
+    ++surface_.generation;
+  }
+  // Upright lines of one colour in adjacent columns: exactly
+  // lineAt(Pixel{x + k * step, ends[k].first}, Pixel{x + k * step,
+  // ends[k].second}, colour) for k = 0, 1, ... in turn (step 1 or -1):
+  // pixels, last point, pacing and generation. Unpaced, where each row
+  // meets the lines in one stretch (the tops falling then rising, the
+  // bottoms rising then falling, as for any convex face), the lines are
+  // set a row at a time, which is several times faster than a column at a
+  // time.
+  void uprightLines(int x, int step, std::span<const std::pair<int, int>> ends, int colour);
+  // Whether drawing costs emulated time on this machine (speed above 0);
+  // it does not change while the machine runs.
+  bool paced() const { return paced_; }
   // An outline box with the two points as corners. The style mask runs once
   // round the box, from the first corner along its row to the second
   // corner's column, then down, back and up, each corner drawn once.
@@ -148,6 +198,20 @@ class Graphics : public TextConsole {
   // An omitted border is the current foreground colour. Returns false,
   // painting nothing, for an empty tile (the run-time refused it).
   bool paintTile(Coord seed, std::string_view tile, std::optional<int> border = std::nullopt);
+
+  // A tiled paint that is made only when the region it would take lies
+  // inside a rectangle (corners and edges included): for a face whose
+  // outline should hold the paint. A region that reaches beyond it, a seed
+  // outside it, off the screen or on the border colour change nothing, not
+  // even the last point, and cost no emulated time: NotHeld. An empty tile
+  // is looked at only once the region is known to be held, and then also
+  // changes nothing: EmptyTile (the caller reports it as paintTile's false
+  // would be). Otherwise it is exactly paintTile(seed, tile, border).
+  struct Rect {
+    int left, top, right, bottom;
+  };
+  enum class HeldPaint { Painted, NotHeld, EmptyTile };
+  HeldPaint paintTileWithin(Pixel seed, std::string_view tile, Rect within, std::optional<int> border = std::nullopt);
 
   Pixel lastPoint() const { return last_; }
 
@@ -196,15 +260,34 @@ class Graphics : public TextConsole {
  private:
   Pixel resolve(Coord c) const;
   Pixel resolve(Coord c, Pixel base) const;
-  uint8_t mapColour(int colour) const;
+  uint8_t mapColour(int colour) const {
+    if (!info_ || colour <= 0) return 0;
+    return static_cast<uint8_t>(std::min(colour, info_->highestColour()));
+  }
+  // A coordinate limited to the 16-bit range, as a rounded one is.
+  static Pixel limited(Pixel p) {
+    return Pixel{std::clamp(p.x, kCoordLow, kCoordHigh), std::clamp(p.y, kCoordLow, kCoordHigh)};
+  }
+  static constexpr int kCoordLow = -32768;
+  static constexpr int kCoordHigh = 32767;
+  void psetAtPaced(Pixel p, int colour);
+  void lineAtWalked(Pixel from, Pixel to, int colour);
   uint8_t colourOr(std::optional<int> colour) const { return mapColour(colour.value_or(foreground_)); }
   bool onScreen(int x, int y) const { return x >= 0 && y >= 0 && x < width() && y < height(); }
   void plot(int x, int y, uint8_t colour);
   void drawLine(Pixel a, Pixel b, uint8_t colour, uint16_t style);
   void touched();
 
-  // Fill: the region of the seed, as spans, then painting.
-  bool chooseRegion(Pixel seed, uint8_t border);
+  // Fill: the region of the seed, as spans, then painting. With `within`,
+  // a region that reaches outside the rectangle is given up (false, no
+  // spans left).
+  bool chooseRegion(Pixel seed, uint8_t border, const Rect* within = nullptr);
+  // The tile as its colour numbers in periods_, two periods of eight
+  // columns per tile row, periodsRows_ rows; false for an empty tile.
+  bool tilePeriods(std::string_view tile);
+  void paintTileRegion();
+  // Unmarks the region's spans in the visited map and drops them.
+  void forgetRegion();
   // Calls paintSpan(y, x0, x1, row pixels) for each span of the region.
   template <typename PaintSpan>
   void paintRegion(PaintSpan paintSpan);
@@ -218,6 +301,7 @@ class Graphics : public TextConsole {
   void dropStarted(uint64_t now);
 
   pc::Machine& machine_;
+  const bool paced_;  // drawing costs emulated time (speed above 0)
   std::optional<ModeInfo> info_;
   std::vector<uint8_t> pixels_;
   pc::GraphicsSurface surface_;
@@ -231,13 +315,22 @@ class Graphics : public TextConsole {
   };
   std::vector<uint8_t> visited_;
   std::vector<Span> region_;
-  // A pixel to grow a span from, and the span of the row it was found from
+  // A run of open pixels to make a span of (x to end), whether it may
+  // reach further left or right than that (it touched the end of the
+  // stretch it was found in), and the span of the row it was found from
   // (parentY -1 for the seed itself).
   struct Seed {
-    int x, y;
+    int x, end, y;
+    bool growLeft, growRight;
     int parentY, parentX0, parentX1;
   };
   std::vector<Seed> pending_;
+  // The tile of the last tiled paint, as tilePeriods made it, and what it
+  // was made from.
+  std::vector<uint8_t> periods_;
+  int periodsRows_ = 0;
+  std::string periodsTile_;
+  int periodsMode_ = kTextMode;
 
   int cursorRow_ = 0;  // 0-based
   int cursorColumn_ = 0;

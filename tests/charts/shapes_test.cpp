@@ -1,7 +1,12 @@
 // Filled quadrilaterals and traced lines.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "charts/doline.hpp"
 #include "charts/fillpoly.hpp"
@@ -36,6 +41,75 @@ TEST_F(Quadrilateral, MonochromeScreensGetABlackFaceWithAWhiteOutline) {
     for (int y = 50; y <= 80; ++y) want[{100, y}] = want[{140, y}] = 1;
     EXPECT_EQ(inked(), want) << "code " << c.code << " EdgeInFillColour " << c.edgeInFill << "\n"
                              << differences(want, inked());
+  }
+}
+
+// Unpaced, a large face whose chains move column by column the same way
+// is drawn with its fill lines a row at a time; paced, or otherwise, it
+// is drawn a column at a time as the chains walk. Both give the same
+// screen, last point and generation, for random faces: convex and not,
+// twisted, flat, upright, partly off the screen, on colour and monochrome
+// screens, with the edges in the fill colour or not.
+TEST(QuadrilateralByRows, IsTheFaceDrawnAsTheChainsWalk) {
+  struct Outcome {
+    std::vector<uint8_t> pixels;
+    graphics::Pixel last;
+    uint64_t generation;
+  };
+  struct Screen {
+    pc::AdapterKind adapter;
+    int16_t code;
+  };
+  const Screen screens[] = {{pc::AdapterKind::Vga, video::kVgaColour}, {pc::AdapterKind::Hercules, video::kHercules}};
+  std::mt19937 random(90210);
+  for (const Screen& screen : screens) {
+    for (int round = 0; round < 150; ++round) {
+      auto any = [&](int lo, int hi) { return static_cast<int16_t>(lo + static_cast<int>(random() % (hi - lo + 1))); };
+      // Mostly faces like the charts' (upright sides, a slanted top and
+      // bottom), then any four corners.
+      std::array<int16_t, 8> v{};
+      // Kites whose two chains turn back together, keeping to one column.
+      const std::array<std::array<int16_t, 8>, 3> kites{{{100, 100, 200, 60, 200, 140, 120, 100},
+                                                         {300, 200, 150, 100, 150, 300, 280, 200},
+                                                         {50, 50, 250, 50, 250, 90, 60, 400}}};
+      if (round < static_cast<int>(kites.size())) {
+        v = kites[static_cast<size_t>(round)];
+      } else if (round % 3 != 2) {
+        const int16_t x0 = any(-80, 640), w = any(1, 260), y0 = any(-80, 480), h = any(0, 260);
+        const int16_t rise = any(-120, 120), drop = any(-120, 120);
+        v = {x0,
+             y0,
+             x0,
+             static_cast<int16_t>(y0 + h),
+             static_cast<int16_t>(x0 + w),
+             static_cast<int16_t>(y0 + rise),
+             static_cast<int16_t>(x0 + w),
+             static_cast<int16_t>(y0 + h + drop)};
+        if (round % 3 == 1) std::swap(v[2], v[4]), std::swap(v[3], v[5]);
+      } else {
+        for (auto& c : v) c = any(-100, 700);
+      }
+      const int16_t colour = any(0, 40);
+      const int16_t edgeInFill = any(0, 1) == 0 ? 0 : -1;
+      auto draw = [&](double speed) {
+        pc::MachineConfig config = configFor(screen.adapter);
+        config.speed = speed;
+        Rig rig(config);
+        block()[VideoMode] = screen.code;
+        SetVideoMode();
+        block()[EdgeInFillColour] = edgeInFill;
+        FillQuadrilateral(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], colour);
+        const graphics::Graphics& g = console::rt().graphics();
+        return Outcome{std::vector<uint8_t>(g.surface().pixels.begin(), g.surface().pixels.end()), g.lastPoint(),
+                       g.surface().generation};
+      };
+      const Outcome walked = draw(1);
+      const Outcome fast = draw(0);
+      SCOPED_TRACE("code " + std::to_string(screen.code) + ", round " + std::to_string(round));
+      EXPECT_TRUE(walked.pixels == fast.pixels);
+      EXPECT_EQ(walked.last, fast.last);
+      EXPECT_EQ(walked.generation, fast.generation);
+    }
   }
 }
 

@@ -37,12 +37,17 @@ int indexedBitDepth(size_t paletteSize);
 // Writes a true indexed PNG: bit depth from indexedBitDepth(palette size),
 // a palette of exactly paletteRgb.size() entries (0xRRGGBB each, the top
 // byte ignored) and one index per pixel, row by row. Checks that the size
-// is positive, that there are width x height pixels, that the palette has
-// 1 to 256 colours and that every pixel is an index into it. The file is
+// is positive and at most kMaxPngSide, that there are width x height
+// pixels, that the palette has 1 to 256 colours and that every pixel is an
+// index into it. The rows are unfiltered and deflated with the fixed codes,
+// matching runs, repeats eight pixels apart and the row above: built for
+// screens (a chart screen in about a tenth of zlib's fastest time, files
+// about a third larger than zlib's). The file is
 // written under a temporary name beside the target and renamed when
 // complete, so a failure leaves an existing file as it was. On any failure
 // returns false with the reason in *error (when error is not null); it
 // never throws.
+inline constexpr int kMaxPngSide = 1'000'000;  // what libpng reads by default
 bool writeIndexedPng(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> pixels,
                      std::span<const uint32_t> paletteRgb, std::string* error);
 // The same PNG in memory, for a caller that writes the file itself; the

@@ -2,12 +2,16 @@
 // with the adapter's glyphs and colours, graphics screens with their mode's
 // palette, and errors reported instead of thrown.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,6 +143,37 @@ TEST_F(PngFiles, BadArgumentsAndUnwritablePathsAreReported) {
   EXPECT_FALSE(image::writeIndexedPng(dir / "missing" / "x.png", 2, 2, four, two, nullptr)) << "no error string needed";
 }
 
+// The writer learns that a pixel is beyond the palette from the bits the
+// packing gathers (a palette of a power of two colours) or by looking at
+// every pixel first (any other size); either way it names the first such
+// pixel and writes nothing. The width puts a stray pixel in each part of a
+// packed row: 32 pixels a step, 8 a step, and the few left over.
+TEST_F(PngFiles, APixelBeyondThePaletteIsNamedAtEveryDepth) {
+  struct Case {
+    size_t colours;
+    uint8_t stray;
+  };
+  const std::array<Case, 8> cases{{{2, 2}, {3, 3}, {4, 7}, {8, 9}, {12, 15}, {16, 200}, {32, 40}, {200, 201}}};
+  constexpr int kWidth = 77;
+  constexpr int kHeight = 9;
+  for (const Case& c : cases) {
+    for (const int x : {10, 68, 75}) {
+      std::vector<uint32_t> palette(c.colours, 0x123456);
+      std::vector<uint8_t> pixels(kWidth * kHeight);
+      for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % c.colours);
+      pixels[5 * kWidth + x] = c.stray;
+      const fs::path file = dir / "stray.png";
+      std::string error;
+      EXPECT_FALSE(image::writeIndexedPng(file, kWidth, kHeight, pixels, palette, &error))
+          << c.colours << " colours, x " << x;
+      EXPECT_NE(error.find("pixel (" + std::to_string(x) + ", 5) has colour " + std::to_string(c.stray)),
+                std::string::npos)
+          << c.colours << " colours: " << error;
+      EXPECT_FALSE(fs::exists(file) || fs::exists(dir / "stray.png.partial")) << c.colours << " colours";
+    }
+  }
+}
+
 TEST_F(PngFiles, ReadingSomethingElseIsAnError) {
   std::string error;
   EXPECT_FALSE(image::readIndexedPng(dir / "none.png", &error).has_value());
@@ -162,6 +197,132 @@ TEST_F(PngFiles, ReadingSomethingElseIsAnError) {
   error.clear();
   EXPECT_FALSE(image::readIndexedPng(cut, &error).has_value());
   EXPECT_FALSE(error.empty());
+}
+
+// The IDAT data of a PNG, inflated by zlib (which checks the Adler-32).
+std::optional<std::vector<uint8_t>> inflatedRows(const fs::path& p, size_t expected) {
+  const auto b = fileBytes(p);
+  std::vector<uint8_t> idat;
+  for (size_t at = 8; at + 8 <= b.size();) {
+    const uint32_t length = be32(b, at);
+    if (std::string(b.begin() + static_cast<std::ptrdiff_t>(at + 4), b.begin() + static_cast<std::ptrdiff_t>(at + 8)) ==
+        "IDAT")
+      idat.insert(idat.end(), b.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                  b.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+    at += 12 + length;
+  }
+  std::vector<uint8_t> rows(expected + 1);
+  uLongf size = rows.size();
+  if (uncompress(rows.data(), &size, idat.data(), idat.size()) != Z_OK) return std::nullopt;
+  rows.resize(size);
+  return rows;
+}
+
+// The rows as a PNG holds them unfiltered, packed here one pixel at a time.
+std::vector<uint8_t> packedRows(const std::vector<uint8_t>& pixels, int width, int height, int depth) {
+  const size_t stride = (static_cast<size_t>(width) * static_cast<size_t>(depth) + 7) / 8;
+  std::vector<uint8_t> rows((stride + 1) * static_cast<size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = rows.data() + static_cast<size_t>(y) * (stride + 1) + 1;
+    for (int x = 0; x < width; ++x) {
+      const int bit = x * depth;
+      row[bit / 8] =
+          static_cast<uint8_t>(row[bit / 8] | pixels[static_cast<size_t>(y * width + x)] << (8 - depth - bit % 8));
+    }
+  }
+  return rows;
+}
+
+// The writer packs rows a word at a time and deflates them with matches at
+// a few distances (runs, tiles, the row above); pictures built to hit each
+// of those, at every bit depth and at widths that end rows in a partial
+// word or byte, come back pixel for pixel through libpng, and their
+// inflated rows are the rows packed one pixel at a time.
+TEST_F(PngFiles, ScreenLikePicturesReadBackExactly) {
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  const std::array<Shape, 5> shapes{{{"a VGA screen", 640, 480},
+                                     {"a Hercules screen", 720, 348},
+                                     {"an odd width", 37, 29},
+                                     {"narrower than a word", 5, 9},
+                                     {"very wide (rows up to 70 KB apart)", 70'001, 3}}};
+  enum class Kind { Noise, Runs, Tiles, RepeatedRows, OneColour };
+  struct Content {
+    const char* name;
+    Kind kind;
+  };
+  const std::array<Content, 5> contents{{{"noise", Kind::Noise},
+                                         {"runs across rows", Kind::Runs},
+                                         {"an 8 x 8 tile with boxes", Kind::Tiles},
+                                         {"rows like the row above", Kind::RepeatedRows},
+                                         {"one colour", Kind::OneColour}}};
+  std::mt19937 random(20240611);
+  for (const size_t colours : {size_t{2}, size_t{4}, size_t{16}, size_t{256}}) {
+    std::vector<uint32_t> palette;
+    for (size_t i = 0; i < colours; ++i) palette.push_back(static_cast<uint32_t>(i * 0x0A0B0C) & 0xFFFFFF);
+    for (const Shape& shape : shapes) {
+      for (const Content& content : contents) {
+        const auto count = static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height);
+        std::vector<uint8_t> pixels(count);
+        auto colour = [&] { return static_cast<uint8_t>(random() % colours); };
+        switch (content.kind) {
+          case Kind::Noise:
+            for (auto& p : pixels) p = colour();
+            break;
+          case Kind::Runs:
+            for (size_t i = 0; i < count;) {
+              const size_t run = std::min(count - i, size_t{1} + random() % 700);
+              std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(i), run, colour());
+              i += run;
+            }
+            break;
+          case Kind::Tiles: {
+            std::array<uint8_t, 64> tile{};
+            for (auto& t : tile) t = colour();
+            for (size_t i = 0; i < count; ++i) {
+              const size_t x = i % static_cast<size_t>(shape.width), y = i / static_cast<size_t>(shape.width);
+              pixels[i] = tile[(y % 8) * 8 + x % 8];
+            }
+            for (int box = 0; box < 6; ++box) {
+              const int x0 = static_cast<int>(random() % static_cast<unsigned>(shape.width));
+              const int y0 = static_cast<int>(random() % static_cast<unsigned>(shape.height));
+              const uint8_t c = colour();
+              for (int y = y0; y < std::min(shape.height, y0 + 40); ++y) {
+                for (int x = x0; x < std::min(shape.width, x0 + 90); ++x)
+                  pixels[static_cast<size_t>(y * shape.width + x)] = c;
+              }
+            }
+            break;
+          }
+          case Kind::RepeatedRows:
+            for (int x = 0; x < shape.width; ++x) pixels[static_cast<size_t>(x)] = colour();
+            for (int y = 1; y < shape.height; ++y) {
+              std::copy_n(pixels.begin() + (y - 1) * shape.width, shape.width, pixels.begin() + y * shape.width);
+              for (int k = 0; k < 3; ++k)
+                pixels[static_cast<size_t>(y * shape.width) + random() % static_cast<unsigned>(shape.width)] = colour();
+            }
+            break;
+          case Kind::OneColour: std::fill(pixels.begin(), pixels.end(), static_cast<uint8_t>(colours - 1)); break;
+        }
+        const std::string what = std::to_string(colours) + " colours, " + shape.name + ", " + content.name;
+        const fs::path file = dir / "picture.png";
+        std::string error;
+        ASSERT_TRUE(image::writeIndexedPng(file, shape.width, shape.height, pixels, palette, &error))
+            << what << ": " << error;
+        const auto back = image::readIndexedPng(file, &error);
+        ASSERT_TRUE(back.has_value()) << what << ": " << error;
+        EXPECT_EQ(back->pixels, pixels) << what;
+        EXPECT_EQ(back->palette, palette) << what;
+        const int depth = image::indexedBitDepth(colours);
+        const std::vector<uint8_t> expected = packedRows(pixels, shape.width, shape.height, depth);
+        const auto rows = inflatedRows(file, expected.size());
+        ASSERT_TRUE(rows.has_value()) << what << ": zlib does not inflate the image data";
+        EXPECT_TRUE(*rows == expected) << what;
+      }
+    }
+  }
 }
 
 using GraphicsPng = TempDir;

@@ -21,17 +21,18 @@ class RecordingHost : public pc::NullHost {
   std::vector<pc::Tone> tones;  // the notes that sound
 };
 
-inline pc::MachineConfig configFor(pc::AdapterKind adapter, bool herculesDriver = true) {
+inline pc::MachineConfig configFor(pc::AdapterKind adapter, bool herculesDriver = true, double speed = 1.0) {
   pc::MachineConfig c;
   c.adapter = adapter;
   c.herculesDriver = herculesDriver;
+  c.speed = speed;
   c.date = pc::Date{1991, 6, 1};
   return c;
 }
 
 struct Rig {
-  explicit Rig(pc::AdapterKind adapter = pc::AdapterKind::Vga, bool herculesDriver = true)
-      : machine(configFor(adapter, herculesDriver), host), g(machine) {}
+  explicit Rig(pc::AdapterKind adapter = pc::AdapterKind::Vga, bool herculesDriver = true, double speed = 1.0)
+      : machine(configFor(adapter, herculesDriver, speed), host), g(machine) {}
   // A rig already in graphics mode `mode` on an adapter that shows it.
   static pc::AdapterKind adapterFor(int mode) { return mode == 3 ? pc::AdapterKind::Hercules : pc::AdapterKind::Vga; }
 

@@ -2,9 +2,15 @@
 // and the last-point rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/graphics/raster.hpp"
+#include "platform/pc/pacing.hpp"
 #include "tests/platform/graphics/rig.hpp"
 
 namespace {
@@ -279,6 +285,126 @@ TEST(GraphicsLines, EndPointsAndStyleMask) {
   EXPECT_EQ(rig.grid(0, 1, 20, 1), "..444.............44\n");
   rig.g.lineTo(Coord{0, 3}, 2, 0xAAAA);  // from the last point (0, 1): bits 1, 0, 1
   EXPECT_EQ(rig.grid(0, 1, 1, 3), "2\n.\n2\n");
+}
+
+// Upright and level solid lines take a shortcut through the framebuffer;
+// every line, clipped or not, sets the pixels of the walk from the first
+// point to the second and costs one call and the pixels it wrote.
+TEST(GraphicsLines, EveryLineSetsTheWalksPixelsAndCostsThem) {
+  const std::pair<Pixel, Pixel> lines[] = {
+      {{5, 100}, {5, 180}},     {{5, 180}, {5, 100}},     {{639, -40}, {639, 520}}, {{-1, 0}, {-1, 479}},
+      {{640, 10}, {640, 20}},   {{3, 500}, {3, 480}},     {{3, -9}, {3, -1}},       {{3, 479}, {3, 900}},
+      {{-30, 7}, {700, 7}},     {{700, 479}, {600, 479}}, {{10, -1}, {20, -1}},     {{0, 0}, {0, 0}},
+      {{640, 480}, {640, 480}}, {{10, 10}, {50, 23}},     {{-20, -20}, {700, 600}}, {{300, 300}, {200, 250}}};
+  for (const auto& [a, b] : lines) {
+    SCOPED_TRACE(std::to_string(a.x) + "," + std::to_string(a.y) + " to " + std::to_string(b.x) + "," +
+                 std::to_string(b.y));
+    Rig rig;
+    ASSERT_TRUE(rig.g.setMode(12));
+    std::vector<uint8_t> expected(640 * 480, 0);
+    size_t written = 0;
+    graphics::raster::walkLine(a.x, a.y, b.x, b.y, [&](int x, int y) {
+      if (x < 0 || y < 0 || x >= 640 || y >= 480) return;
+      expected[static_cast<size_t>(y * 640 + x)] = 9;
+      ++written;
+    });
+    const uint64_t start = rig.machine.now();
+    const uint64_t generation = rig.g.surface().generation;
+    rig.g.line(Coord{double(a.x), double(a.y)}, Coord{double(b.x), double(b.y)}, 9);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), rig.g.surface().pixels.begin()));
+    EXPECT_EQ(rig.machine.now() - start,
+              static_cast<uint64_t>(std::llround(pc::pacing::kGraphicsCallMicros +
+                                                 pc::pacing::kGraphicsPixelMicros * static_cast<double>(written))));
+    EXPECT_EQ(rig.g.surface().generation - generation, written > 0 ? 1U : 0U);
+    EXPECT_EQ(rig.g.lastPoint(), b);
+  }
+}
+
+// The integer forms are pset and line without the rounding: the same
+// pixels, last point, emulated time and generation, also off the screen
+// and beyond the 16-bit range, where a point is limited as a rounded one;
+// paced (the walk through the pacing account) and unpaced (the shortcut
+// set inline) alike.
+TEST(GraphicsLines, IntegerFormsAreTheSameCalls) {
+  const std::pair<Pixel, Pixel> cases[] = {
+      {{10, 10}, {50, 23}},     {{5, 100}, {5, 180}},      {{-30, 7}, {700, 7}},          {{-40000, 5}, {600, 40000}},
+      {{639, 479}, {639, 479}}, {{640, 0}, {700, -3}},     {{40000, 200}, {-40000, 200}}, {{7, -50}, {7, 9000}},
+      {{-1, 3}, {-1, 90}},      {{3, 40000}, {3, -40000}}, {{639, 600}, {639, 500}}};
+  for (const double speed : {1.0, 0.0}) {
+    for (const int mode : {12, 2, 13}) {
+      for (const auto& [a, b] : cases) {
+        SCOPED_TRACE("speed " + std::to_string(speed) + ", mode " + std::to_string(mode) + ": " + std::to_string(a.x) +
+                     "," + std::to_string(a.y) + " to " + std::to_string(b.x) + "," + std::to_string(b.y));
+        Rig coords(AdapterKind::Vga, true, speed), integers(AdapterKind::Vga, true, speed);
+        ASSERT_TRUE(coords.g.setMode(mode));
+        ASSERT_TRUE(integers.g.setMode(mode));
+        const auto same = [&] {
+          EXPECT_TRUE(std::equal(coords.g.surface().pixels.begin(), coords.g.surface().pixels.end(),
+                                 integers.g.surface().pixels.begin()));
+          EXPECT_EQ(coords.g.lastPoint(), integers.g.lastPoint());
+          EXPECT_EQ(coords.machine.now(), integers.machine.now());
+          EXPECT_EQ(coords.g.surface().generation, integers.g.surface().generation);
+        };
+        coords.g.pset(Coord{double(a.x), double(a.y)}, 300);
+        integers.g.psetAt(a, 300);
+        same();
+        coords.g.line(Coord{double(a.x), double(a.y)}, Coord{double(b.x), double(b.y)}, 3);
+        integers.g.lineAt(a, b, 3);
+        same();
+        coords.g.line(Coord{double(b.x), double(a.y)}, Coord{double(b.x), double(b.y)}, 5);
+        integers.g.lineAt(Pixel{b.x, a.y}, b, 5);
+        same();
+        coords.g.pset(Coord{double(b.x), double(b.y)}, -2);
+        integers.g.psetAt(b, -2);
+        same();
+      }
+    }
+  }
+}
+
+// Upright lines in adjacent columns are the lineAt calls one after the
+// other, whether they are set row by row (unpaced, when every row meets
+// them in one stretch: tops falling then rising, bottoms rising then
+// falling) or column by column: pixels, last point, emulated time and
+// generation, on random faces that are convex and that are not, partly or
+// wholly off the screen, and beyond the 16-bit range.
+TEST(GraphicsLines, UprightLinesInAdjacentColumnsAreTheCallsInTurn) {
+  std::mt19937 random(4242);
+  auto any = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+  for (int round = 0; round < 300; ++round) {
+    const int n = any(1, 120);
+    const int step = any(0, 1) == 0 ? 1 : -1;
+    const int x = round % 50 == 7 ? 40000 - n : any(-60, 700);
+    std::vector<std::pair<int, int>> ends;
+    const int kind = round % 4;
+    const int base = round % 50 == 9 ? 40000 : any(-40, 520);
+    const int turn = any(0, n - 1);
+    const int topSlope = any(0, 2), bottomSlope = any(0, 2), tilt = any(-1, 1), height = any(0, 200);
+    for (int k = 0; k < n; ++k) {
+      // Convex faces (a falling-then-rising top over a rising-then-falling
+      // bottom, or a slanted strip), and random ones.
+      const int slant = tilt * (k - turn);
+      const int top = kind == 3 ? any(-50, 530) : base + std::abs(k - turn) * topSlope + slant;
+      const int bottom = kind == 3 ? any(-50, 530) : base + height - std::abs(k - turn) * bottomSlope + slant;
+      ends.emplace_back(k % 2 == 0 ? top : bottom, k % 2 == 0 ? bottom : top);
+    }
+    for (const double speed : {0.0, 1.0}) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", speed " + std::to_string(speed));
+      Rig calls(AdapterKind::Vga, true, speed), lines(AdapterKind::Vga, true, speed);
+      ASSERT_TRUE(calls.g.setMode(12));
+      ASSERT_TRUE(lines.g.setMode(12));
+      for (int k = 0; k < n; ++k) {
+        calls.g.lineAt(Pixel{x + k * step, ends[static_cast<size_t>(k)].first},
+                       Pixel{x + k * step, ends[static_cast<size_t>(k)].second}, 7);
+      }
+      lines.g.uprightLines(x, step, ends, 7);
+      EXPECT_TRUE(std::equal(calls.g.surface().pixels.begin(), calls.g.surface().pixels.end(),
+                             lines.g.surface().pixels.begin()));
+      EXPECT_EQ(calls.g.lastPoint(), lines.g.lastPoint());
+      EXPECT_EQ(calls.machine.now(), lines.machine.now());
+      EXPECT_EQ(calls.g.surface().generation, lines.g.surface().generation);
+    }
+  }
 }
 
 TEST(GraphicsLines, RelativePointsAndLastPoint) {

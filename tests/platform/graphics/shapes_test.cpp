@@ -3,9 +3,13 @@
 // layouts, and pie sectors whose fills stay inside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/graphics/raster.hpp"
 #include "tests/platform/graphics/rig.hpp"
@@ -212,6 +216,47 @@ TEST(GraphicsArcs, EndBelowStartRunsThroughZero) {
   ASSERT_TRUE(full.g.setMode(12));
   full.g.circle(Coord{300, 200}, 60, 2);
   EXPECT_EQ(whole.grid(230, 130, 140, 140), full.grid(230, 130, 140, 140));
+}
+
+// The last ellipse's outline and angles are kept (per thread) for the next
+// circle or arc: whatever was drawn before, an arc or circle comes out as
+// it does drawn first in a thread of its own.
+TEST(GraphicsArcs, EachShapeIsItsOwnWhateverCameBefore) {
+  struct Shape {
+    double radius;
+    std::optional<double> start, end, aspect;
+  };
+  // Same radius, other aspect (one axis alike, the other not), and back.
+  const Shape shapes[] = {{210, 0.3, 1.2, std::nullopt},
+                          {210, -1.2, -2.9, std::nullopt},
+                          {210, {}, {}, std::nullopt},
+                          {210, 0.3, 1.2, 0.5},
+                          {209, 0.3, 1.2, std::nullopt},
+                          {210, 5.0, 0.4, 0.5},
+                          {210, {}, {}, 0.5},
+                          {0, 1.0, 2.0, std::nullopt},
+                          {210, 2.0, 2.0, 0.5},
+                          {210, 6.1, -0.2, std::nullopt},
+                          {40, {}, {}, 3.0},
+                          {40, 1.0, 4.0, 3.0}};
+  Rig all;
+  ASSERT_TRUE(all.g.setMode(12));
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE("radius " + std::to_string(shape.radius) + " from " + std::to_string(shape.start.value_or(-9)) +
+                 " to " + std::to_string(shape.end.value_or(-9)) + " aspect " +
+                 std::to_string(shape.aspect.value_or(-9)));
+    std::vector<uint8_t> alone;
+    std::thread([&] {
+      Rig rig;
+      if (!rig.g.setMode(12)) return;
+      rig.g.circle(Coord{300, 240}, shape.radius, 9, shape.start, shape.end, shape.aspect);
+      alone.assign(rig.g.surface().pixels.begin(), rig.g.surface().pixels.end());
+    }).join();
+    all.g.cls();
+    all.g.circle(Coord{300, 240}, shape.radius, 9, shape.start, shape.end, shape.aspect);
+    ASSERT_EQ(alone.size(), all.g.surface().pixels.size());
+    EXPECT_TRUE(std::equal(alone.begin(), alone.end(), all.g.surface().pixels.begin()));
+  }
 }
 
 TEST(GraphicsFill, StopsAtTheBorderAndLeavesHolesAlone) {
