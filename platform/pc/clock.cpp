@@ -43,11 +43,6 @@ uint64_t Clock::wallNow() const {
   return originMicros_ + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
 }
 
-uint64_t Clock::now() {
-  if (kind_ == Kind::Real) advanceTo(wallNow());
-  return t_;
-}
-
 // t x 1193182 stays below 2^64 for runs of up to five months of emulated time.
 uint64_t Clock::ticksAt(uint64_t t) { return t * kTimerHz / (65536ull * kMicrosPerSecond); }
 

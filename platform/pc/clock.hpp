@@ -35,8 +35,12 @@ class Clock {
   Kind kind() const { return kind_; }
 
   // Emulated time now. On a real clock this first catches up with the
-  // wall clock, so the emulated time never lags behind it.
-  uint64_t now();
+  // wall clock, so the emulated time never lags behind it. Inline: loops
+  // that poll a port read it several times a poll.
+  uint64_t now() {
+    if (kind_ == Kind::Real) advanceTo(wallNow());
+    return t_;
+  }
   // The emulated time the wall clock corresponds to (real clocks only;
   // a virtual clock answers its own time).
   uint64_t wallNow() const;

@@ -355,13 +355,8 @@ void Machine::out(uint16_t p, uint8_t value) {
 
 // --- time ----------------------------------------------------------------
 
-void Machine::syncTicks() {
+void Machine::resyncTicks(uint64_t t) {
   BiosData b = bios();
-  // Between two ticks the count cannot change: loops that poll a port sync
-  // at every read, and work out the count only when a tick has passed (or
-  // the program wrote the count itself).
-  const uint64_t t = clock_.now();
-  if (t >= ticksValidFrom_ && t < ticksValidUntil_ && b.timerTicks() == syncedTicks_) return;
   const uint32_t ticks = clock_.ticksSinceMidnight();
   if (ticks < b.timerTicks()) b.setMidnightFlag(1);
   b.setTimerTicks(ticks);
@@ -377,14 +372,6 @@ uint64_t Machine::now() {
   const uint64_t t = clock_.now();
   syncTicks();
   return t;
-}
-
-void Machine::notifyHost() {
-  const uint64_t t = clock_.now();
-  if (t - lastNotify_ >= pacing::kHostNotifyMicros || t < lastNotify_) {
-    lastNotify_ = t;
-    host_->timePassed(*this);
-  }
 }
 
 void Machine::spend(uint64_t micros) {

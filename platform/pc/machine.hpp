@@ -20,6 +20,7 @@
 #include "platform/pc/keyboard.hpp"
 #include "platform/pc/memory.hpp"
 #include "platform/pc/mouse.hpp"
+#include "platform/pc/pacing.hpp"
 #include "platform/pc/printer.hpp"
 #include "platform/pc/registers.hpp"
 
@@ -159,8 +160,22 @@ class Machine {
 
  private:
   void powerOn();
-  void syncTicks();
-  void notifyHost();
+  // Between two ticks the count cannot change: loops that poll a port sync
+  // at every read, and work out the count only when a tick has passed (or
+  // the program wrote the count itself). Inline, as the polls are many.
+  void syncTicks() {
+    const uint64_t t = clock_.now();
+    if (t >= ticksValidFrom_ && t < ticksValidUntil_ && bios().timerTicks() == syncedTicks_) return;
+    resyncTicks(t);
+  }
+  void resyncTicks(uint64_t t);
+  void notifyHost() {
+    const uint64_t t = clock_.now();
+    if (t - lastNotify_ >= pacing::kHostNotifyMicros || t < lastNotify_) {
+      lastNotify_ = t;
+      host_->timePassed(*this);
+    }
+  }
   void video(Registers& r);
   void keyboardService(Registers& r);
   void dosService(Registers& r);
