@@ -1,5 +1,7 @@
 #include "platform/frontends/audio/sdl_audio.hpp"
 
+#include <dlfcn.h>
+
 #include "platform/frontends/sdl/sdl_library.hpp"
 
 namespace audio {
@@ -8,6 +10,27 @@ namespace {
 // Samples per device buffer: about 20 ms at 48 kHz, small enough that a
 // note starts promptly.
 constexpr Uint16 kDeviceSamples = 1024;
+
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its own diagnostics to standard error, a dozen lines over the
+// program's screen on a machine without a sound card, while SDL tries it.
+// Why there is no sound is kept as the sink's error instead. ALSA is
+// loaded here, before SDL loads the same library, so that its handler can
+// be set; it stays loaded. Without ALSA nothing is done.
+void quietAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto* set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")); set != nullptr) {
+      set(&ignoreAlsa);
+    }
+    return true;
+  }();
+  (void)done;
+}
 
 }  // namespace
 
@@ -31,6 +54,7 @@ bool SdlAudioSink::open() {
     return false;
   }
   if (sdl::api().WasInit(SDL_INIT_AUDIO) == 0) {
+    quietAlsa();
     if (sdl::api().InitSubSystem(SDL_INIT_AUDIO) != 0) {
       failed_ = true;
       error_ = std::string("no audio: ") + sdl::api().GetError();

@@ -1,7 +1,9 @@
 // Sound output: the square-wave renderer and its timeline, the WAV
 // recording of a tune played through the graphics services (length,
 // pitch, silent rests), and the SDL sink with and without a device.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -234,6 +236,35 @@ TEST(AudioSdl, PlaysOnTheDummyDriverAndStaysSilentWithoutOne) {
     EXPECT_FALSE(sink.error().empty());
   }
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// Opening the sound card through ALSA writes nothing on standard error,
+// whether there is a card or not (without one, ALSA's own diagnostics
+// would cover the program's screen; the reason is the sink's error).
+TEST(AudioSdl, AlsaSaysNothingOnStandardError) {
+  test_support::ScratchDir scratch("AlsaSaysNothing");
+  const std::filesystem::path captured = scratch.path() / "stderr";
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  ASSERT_GE(saved, 0);
+  const int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  ASSERT_GE(dup2(file, STDERR_FILENO), 0);
+  close(file);
+  ASSERT_EQ(setenv("SDL_AUDIODRIVER", "alsa", 1), 0);
+  std::string error;
+  {
+    audio::SdlAudioSink sink;
+    sink.play(pc::Tone{0, 200'000, 440.0}, 0);
+    error = sink.error();
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::ifstream in(captured);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, "") << "the sink's own error: " << error;
 }
 
 }  // namespace
