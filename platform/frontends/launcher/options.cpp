@@ -120,7 +120,7 @@ constexpr Spec kSpecs[] = {
     {.id = Option::Keys,
      .name = "keys",
      .value = "SCRIPT",
-     .help = "play a key script first (see docs/headless.md), then live input",
+     .help = "play a key script first (see the manual page), then live input",
      .apply = [](Options& o, std::string_view v) -> Complaint {
        o.keys = std::string(v);
        return {};
