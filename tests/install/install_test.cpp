@@ -63,6 +63,8 @@ TEST_F(Installed, PutsEverythingInPlace) {
                            "share/showplot/data/CGA.GFN",
                            "share/man/man1/showkit.1",
                            "share/man/man1/showplot.1",
+                           "share/doc/showkit/headless.md",
+                           "share/doc/showkit/terminal.md",
                            "include/showkit/menus/vertmenu.hpp",
                            "include/showkit/editor/edit_text.hpp",
                            "include/showkit/charts/bars1.hpp",
