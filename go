@@ -34,7 +34,15 @@ deps() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
+# The project's git hooks (the commit message's form), in a clone only.
+hooks() {
+  if [ -d .git ] || [ -f .git ]; then
+    git config core.hooksPath .githooks 2>/dev/null || true
+  fi
+}
+
 build() {
+  hooks
   preset="$1"
   say "configuring ($preset)"
   cmake --preset "$preset" >/dev/null
@@ -45,7 +53,7 @@ build() {
 cmd="${1:-run}"
 [ $# -gt 0 ] && shift
 case "$cmd" in
-  deps) deps ;;
+  deps) deps; hooks ;;
   run)
     deps
     build default
