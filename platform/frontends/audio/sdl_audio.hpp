@@ -29,6 +29,7 @@ class SdlAudioSink : public ToneSink {
   bool opened() const { return device_ != 0; }
   bool failed() const { return failed_; }
   const std::string& error() const { return error_; }  // why it is silent
+  std::string silentBecause() const override { return failed_ ? error_ : std::string(); }
   // Bytes waiting in the device's queue.
   uint32_t queuedBytes() const;
 

@@ -17,4 +17,11 @@ void SoundOutput::play(const pc::Tone& tone, uint64_t now) {
   for (auto& s : sinks_) s->play(tone, now);
 }
 
+std::string SoundOutput::silentBecause() const {
+  for (const auto& sink : sinks_) {
+    if (std::string why = sink->silentBecause(); !why.empty()) return why;
+  }
+  return {};
+}
+
 }  // namespace audio

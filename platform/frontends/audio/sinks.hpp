@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/pc/host.hpp"
@@ -18,6 +19,9 @@ class ToneSink {
   // emulated time at which the program scheduled it; the tone may start
   // later (background music is scheduled ahead).
   virtual void play(const pc::Tone& tone, uint64_t now) = 0;
+  // Why a sink that should be heard is silent (no sound card, say), or ""
+  // when it plays or is not meant to be heard.
+  virtual std::string silentBecause() const { return {}; }
 };
 
 // Keeps time only: when the last tone ends. The headless default.
@@ -37,6 +41,8 @@ class SoundOutput : public ToneSink {
  public:
   void add(std::unique_ptr<ToneSink> sink);
   void play(const pc::Tone& tone, uint64_t now) override;
+  // The first of its sinks' reasons.
+  std::string silentBecause() const override;
   bool empty() const { return sinks_.empty(); }
 
  private:

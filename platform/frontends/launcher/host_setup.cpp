@@ -108,7 +108,9 @@ MadeHost makeHost(Frontend frontend, const Options& options, const ProgramInfo& 
       w.title = program.name;
       w.script = std::move(script);
       w.mouse = options.mouse;
+      w.sound = false;  // the launcher's speaker plays, and says when it cannot
       made.host = std::make_unique<window::WindowHost>(std::move(w));
+      made.speaker = std::make_unique<audio::SdlAudioSink>();
       break;
     }
   }

@@ -23,7 +23,7 @@ namespace launcher {
 
 struct MadeHost {
   std::unique_ptr<pc::Host> host;
-  std::unique_ptr<audio::ToneSink> speaker;  // the sound card, for the terminal; none for the others
+  std::unique_ptr<audio::ToneSink> speaker;  // the sound card, for the terminal and the window; none headless
 };
 
 // Makes the host of `frontend` (not Auto). `graphics` is what the terminal

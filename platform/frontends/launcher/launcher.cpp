@@ -118,10 +118,11 @@ std::string joined(const std::vector<std::string>& parts) {
 }
 
 // Runs the body on a machine shown by `host` and ends the recording; the
-// exit status, with its message on standard error once the host is gone.
+// exit status, with its message on standard error once the host is gone,
+// after a line that says why the speaker was silent, if it was.
 int runProgram(const ProgramInfo& info, const Options& options, const pc::MachineConfig& config,
-               std::unique_ptr<pc::Host> host, audio::WavRecorder* wav, image::ScreenRecorder* recording,
-               const Body& body) {
+               std::unique_ptr<pc::Host> host, const audio::ToneSink* speaker, audio::WavRecorder* wav,
+               image::ScreenRecorder* recording, const Body& body) {
   pc::Machine machine(config, *host);
   // The machine starts at a DOS prompt with the command that started the
   // program on it, as if it had just been typed.
@@ -164,7 +165,11 @@ int runProgram(const ProgramInfo& info, const Options& options, const pc::Machin
       message = info.name + ": " + dashed(Option::Record) + ": cannot write " + options.record->string() + ": " + error;
     }
   }
+  // The speaker lives as long as the host; a program that played no tone
+  // never tried the sound card.
+  const std::string silent = speaker != nullptr ? speaker->silentBecause() : std::string();
   host.reset();  // the frontend puts the terminal back before anything is printed
+  if (!silent.empty()) std::cerr << info.name << ": " << shown(silent) << "\n";
   if (!message.empty()) std::cerr << shown(message) << "\n";
   return static_cast<int>(status);
 }
@@ -212,6 +217,7 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
   // The run starts: the recording is made now, so a run refused above
   // leaves an existing file as it was.
   auto sound = std::make_unique<audio::SoundOutput>();
+  const audio::ToneSink* speaker = made.speaker.get();
   if (made.speaker) sound->add(std::move(made.speaker));
   audio::WavRecorder* wav = nullptr;
   if (options.wav) {
@@ -231,7 +237,7 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
     host = withRecording(std::move(host), *recording);
   }
 
-  return runProgram(info, options, config, std::move(host), wav, recording.get(), body);
+  return runProgram(info, options, config, std::move(host), speaker, wav, recording.get(), body);
 }
 
 }  // namespace launcher

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -135,6 +136,35 @@ TEST_F(Launcher, ARefusedRunLeavesItsOutputFilesAlone) {
     kept << wav.rdbuf();
     EXPECT_EQ(kept.str(), recording);
     EXPECT_FALSE(fs::exists(dir_ / "tape.txt")) << "an empty tape was left behind";
+  }
+}
+
+// A window or a terminal without a sound card plays on in silence and says
+// so once, on standard error after the run, in the program's name (the
+// title screen's tune is the first tone). The sound library's own
+// diagnostics say nothing.
+TEST_F(Launcher, NoSoundIsSaidOnceAfterTheRun) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  struct Case {
+    const char* driver;
+    const char* mentions;
+  };
+  for (const Case& c : {Case{"no-such-driver", "showplot: no audio: "}, Case{"alsa", "showplot: no audio"}}) {
+    SCOPED_TRACE(c.driver);
+    const fs::path errFile = dir_ / "stderr.txt";
+    const std::string cmd = "cd '" + dir_.string() + "' && SDL_AUDIODRIVER=" + c.driver +
+                            " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 timeout 60 xvfb-run -a '" +
+                            std::string(SHOWPLOT_BINARY) + "' --window --keys='{wait 1500}{Esc}' </dev/null 2>'" +
+                            errFile.string() + "' >/dev/null";
+    const int raw = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string err = s.str();
+    ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << err;
+    if (err.empty() && std::string(c.driver) == "alsa") continue;  // this machine has a sound card
+    EXPECT_EQ(err.rfind(c.mentions, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
 }
 
