@@ -16,7 +16,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,8 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -97,9 +97,10 @@ bool waitUntil(std::chrono::milliseconds patience, Done done, std::chrono::milli
 }
 
 // Starts a program with its output thrown away; 0 when it cannot start.
-// `env` entries (NAME=VALUE) are added to the test's own environment.
-inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                   int closeFd = -1) {
+// `env` entries (NAME=VALUE) are added to the test's own environment. The
+// program is ended (SIGTERM) if the test process dies first, so that a
+// test killed by its time limit leaves no X server or terminal behind.
+inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, int closeFd = -1) {
   std::vector<std::string> copy = args;
   std::vector<char*> argv;
   for (auto& a : copy) argv.push_back(a.data());
@@ -114,16 +115,19 @@ inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::
   std::vector<char*> envp;
   for (auto& e : envCopy) envp.push_back(e.data());
   envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : 0;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) return 0;
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    if (closeFd >= 0) close(closeFd);
+    const int devNull = open("/dev/null", O_RDWR);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(devNull, fd);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
 }
 
 // Ends a process this test started: SIGTERM, and SIGKILL if it is still
@@ -260,7 +264,9 @@ class XServer {
     display_ = ":" + number;
     // A server that has written its number may still be settling while
     // others start beside it: wait until it answers.
-    if (waitUntil(5s, [&] { return screenshot(display_).has_value(); }, 50ms)) return true;
+    if (waitUntil(
+            5s, [&] { return screenshot(display_).has_value(); }, 50ms))
+      return true;
     stop(pid_);
     display_.clear();
     return false;
@@ -327,23 +333,46 @@ struct TerminalSpec {
 // (xfonts-base).
 inline constexpr const char* kXtermFont = "-misc-fixed-medium-r-normal--18-120-100-100-c-90-iso10646-1";
 
+// What the terminal shows before the command starts, and again once the
+// command has given the terminal back.
+inline constexpr const char* kBefore = "before-the-program";
+
+// xterm's 16 colours made the PC's (ANSI index order: the red and blue
+// bits swapped), so that a screen in 16 colours shows the adapter's.
+inline std::vector<std::string> xtermPalette() {
+  std::vector<std::string> args;
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    const int pcIndex = (ansi & 0x8) | ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2);
+    char value[64];
+    std::snprintf(value, sizeof value, "*VT100.color%d: #%06X", ansi, pc::kCgaColours[static_cast<size_t>(pcIndex)]);
+    args.insert(args.end(), {"-xrm", value});
+  }
+  return args;
+}
+
 // A terminal window with a shell command in it. The command runs in the
 // window's own folder (under the test's scratch folder) through a script
-// that records its exit status and `stty -a` when it ends, then keeps the
-// window open.
+// that records `stty -a` before and after, its process id and its exit
+// status, then keeps the window open.
 class TerminalWindow {
  public:
   TerminalWindow(const XServer& x, const fs::path& folder, const std::string& name, const TerminalSpec& spec,
                  const std::string& command)
-      : x_(x), dir_(folder / name), name_("sk-" + name), spec_(spec) {
+      : x_(x), dir_(folderOf(folder, name)), name_("sk-" + name), spec_(spec) {
     fs::create_directories(dir_ / "home");
     // screen wants its socket folder private.
-    fs::create_directories(dir_ / "screens");
-    ::chmod((dir_ / "screens").c_str(), 0700);
+    fs::create_directories(dir_ / "s");
+    ::chmod((dir_ / "s").c_str(), 0700);
     std::ofstream script(dir_ / "run.sh");
+    // The command runs as a child of the script's shell, which records
+    // its process id (for signals) and its exit status.
     script << "cd " << quote(dir_.string()) << "\n"
            << spec.environment << "\n"
-           << command << " 2>" << quote((dir_ / "stderr").string()) << "\n"
+           << "stty -a >stty.before\n"
+           << "echo " << kBefore << "\n"
+           << command << " 2>" << quote((dir_ / "stderr").string()) << " &\n"
+           << "echo $! >pid\n"
+           << "wait $!\n"
            << "echo $? >" << quote((dir_ / "status.tmp").string()) << "\n"
            << "stty -a >" << quote((dir_ / "stty").string()) << "\n"
            << "mv " << quote((dir_ / "status.tmp").string()) << " " << quote((dir_ / "status").string()) << "\n"
@@ -370,7 +399,7 @@ class TerminalWindow {
                                           "XDG_CONFIG_HOME=" + (dir_ / "home" / ".config").string(),
                                           "XDG_CACHE_HOME=" + (dir_ / "home" / ".cache").string(),
                                           "XDG_RUNTIME_DIR=" + (dir_ / "home").string(),
-                                          "SCREENDIR=" + (dir_ / "screens").string(),
+                                          "SCREENDIR=" + (dir_ / "s").string(),
                                           "LANG=C.UTF-8",
                                           "LC_ALL=",
                                           "LC_CTYPE=",
@@ -413,17 +442,29 @@ class TerminalWindow {
                 inner};
         break;
       case Emulator::Mlterm:
-        args = {"mlterm",  "-N", name_, "--sb=false", "--border=0", "-w", "16", "--bg=#123456", "-g",
-                geometry + "+" + std::to_string(spec.x) + "+" + std::to_string(spec.y), "-e", "sh", "-c", inner};
+        args = {"mlterm",     "-N",
+                name_,        "--sb=false",
+                "--border=0", "-w",
+                "16",         "--bg=#123456",
+                "-g",         geometry + "+" + std::to_string(spec.x) + "+" + std::to_string(spec.y),
+                "-e",         "sh",
+                "-c",         inner};
         break;
       case Emulator::Xterm:
       case Emulator::XtermVt340:
         // A bitmap font: Xft's smoothed glyphs spill over into the next
         // cell, so that what a cell shows would depend on the order in
         // which the cells were drawn.
-        args = {"xterm", "-name", name_, "-b", "0", "-fn", kXtermFont, "+sb", "-bg", "#123456", "-geometry",
-                geometry + "+" + std::to_string(spec.x) + "+" + std::to_string(spec.y)};
+        args = {"xterm",    "-name",     name_,
+                "-b",       "0",         "-fn",
+                kXtermFont, "+sb",       "-bg",
+                "#123456",  "-geometry", geometry + "+" + std::to_string(spec.x) + "+" + std::to_string(spec.y)};
         if (spec.emulator == Emulator::XtermVt340) args.insert(args.end(), {"-ti", "vt340"});
+        for (const std::string& a : xtermPalette()) args.push_back(a);
+        // The frontend asks the terminal for Alt as an ESC prefix (mode
+        // 1036); a multiplexer keeps that to itself, and xterm left to its
+        // own setting sends Alt+I as an 8-bit "é".
+        if (spec.multiplexer != Multiplexer::None) args.insert(args.end(), {"-xrm", "*metaSendsEscape: true"});
         args.insert(args.end(), {"-e", "sh", "-c", inner});
         break;
     }
@@ -436,9 +477,15 @@ class TerminalWindow {
       if (const size_t nl = window_.find('\n'); nl != std::string::npos) window_.resize(nl);
       return !window_.empty();
     });
-    if (window_.empty()) return;
-    if (spec.emulator == Emulator::Kitty) x_.xdotool("windowmove " + window_ + " " + std::to_string(spec.x) + " " +
-                                                     std::to_string(spec.y));
+    if (window_.empty()) {
+      int status = 0;
+      const bool running = waitpid(pid_, &status, WNOHANG) == 0;
+      why_ = std::string(running ? "running" : "ended") +
+             "; windows: " + capture("DISPLAY=" + x_.display() + " xwininfo -root -tree 2>&1 | grep -c '\"'");
+      return;
+    }
+    if (spec.emulator == Emulator::Kitty)
+      x_.xdotool("windowmove " + window_ + " " + std::to_string(spec.x) + " " + std::to_string(spec.y));
     // The cells: the window holds exactly the cells asked for (no border,
     // no scroll bar), give or take a pixel.
     waitUntil(10s, [&] {
@@ -459,7 +506,13 @@ class TerminalWindow {
   TerminalWindow(const TerminalWindow&) = delete;
   TerminalWindow& operator=(const TerminalWindow&) = delete;
 
+  // The window's folder: short, since the multiplexers' sockets live in
+  // it and a socket's path may not be longer than 107 bytes.
+  static fs::path folderOf(const fs::path& folder, const std::string& name) { return folder / name.substr(0, 1); }
+
   bool ready() const { return pid_ > 0 && !window_.empty() && grid_.cellWidth > 0; }
+  // What went wrong when not ready.
+  const std::string& why() const { return why_; }
   const std::string& window() const { return window_; }
   const CellGrid& grid() const { return grid_; }
   const TerminalSpec& spec() const { return spec_; }
@@ -525,6 +578,16 @@ class TerminalWindow {
   }
   bool ended() const { return fs::exists(dir_ / "status"); }
   std::string stty() const { return readFile(dir_ / "stty"); }
+  std::string sttyBefore() const { return readFile(dir_ / "stty.before"); }
+  // The command's process id once it runs, or 0.
+  pid_t commandPid() const {
+    pid_t pid = 0;
+    waitUntil(10s, [&] {
+      pid = static_cast<pid_t>(std::atoi(readFile(dir_ / "pid").c_str()));
+      return pid > 0;
+    });
+    return pid;
+  }
   std::string stderrText() const { return readFile(dir_ / "stderr"); }
 
   // The multiplexer's own commands on its session.
@@ -532,8 +595,7 @@ class TerminalWindow {
     return capture("tmux -S " + quote((dir_ / "tmux.sock").string()) + " " + args + " 2>/dev/null");
   }
   std::string screen(const std::string& args) const {
-    return capture("SCREENDIR=" + quote((dir_ / "screens").string()) + " screen -S " + name_ + " " + args +
-                   " 2>/dev/null");
+    return capture("SCREENDIR=" + quote((dir_ / "s").string()) + " screen -S " + name_ + " " + args + " 2>/dev/null");
   }
 
  private:
@@ -543,6 +605,7 @@ class TerminalWindow {
   TerminalSpec spec_;
   pid_t pid_ = 0;
   std::string window_;
+  std::string why_;
   CellGrid grid_;
 };
 
@@ -556,9 +619,7 @@ struct TextDump {
   std::vector<uint8_t> attributes;
   int cursorRow = 0, cursorColumn = 0;  // 0-based
   bool cursorVisible = false;
-  const std::string& character(int row, int column) const {
-    return cells[static_cast<size_t>(row * columns + column)];
-  }
+  const std::string& character(int row, int column) const { return cells[static_cast<size_t>(row * columns + column)]; }
   uint8_t attribute(int row, int column) const { return attributes[static_cast<size_t>(row * columns + column)]; }
   bool operator==(const TextDump&) const = default;
 };
@@ -627,8 +688,8 @@ inline std::string ansiScreen(const TextDump& d, Colours colours, int row = 1, i
         if (colours == Colours::TrueColour) {
           const uint32_t f = pc::kCgaColours[static_cast<size_t>(fg)], b = pc::kCgaColours[static_cast<size_t>(bg)];
           out += "\x1b[38;2;" + std::to_string(f >> 16) + ";" + std::to_string((f >> 8) & 0xFF) + ";" +
-                 std::to_string(f & 0xFF) + ";48;2;" + std::to_string(b >> 16) + ";" +
-                 std::to_string((b >> 8) & 0xFF) + ";" + std::to_string(b & 0xFF) + "m";
+                 std::to_string(f & 0xFF) + ";48;2;" + std::to_string(b >> 16) + ";" + std::to_string((b >> 8) & 0xFF) +
+                 ";" + std::to_string(b & 0xFF) + "m";
         } else {
           const int f = ansi(fg);
           out += "\x1b[" + std::to_string(f >= 8 ? 90 + f - 8 : 30 + f) + ";" + std::to_string(40 + ansi(bg)) + "m";
@@ -646,7 +707,7 @@ inline std::string ansiScreen(const TextDump& d, Colours colours, int row = 1, i
 class ReferenceWindow {
  public:
   ReferenceWindow(const XServer& x, const fs::path& folder, TerminalSpec spec)
-      : window_(x, folder, "reference", spec, loop(folder / "reference")) {}
+      : window_(x, folder, "reference", spec, loop(TerminalWindow::folderOf(folder, "reference"))) {}
 
   bool ready() const { return window_.ready(); }
   const TerminalWindow& window() const { return window_; }
@@ -661,14 +722,15 @@ class ReferenceWindow {
       out << ansiScreen(d, colours, row, column);
     }
     fs::rename(dir / "next.tmp", dir / "next");
-    return waitUntil(10s, [&] { return fs::exists(dir / "shown"); }, 20ms);
+    return waitUntil(
+        10s, [&] { return fs::exists(dir / "shown"); }, 20ms);
   }
 
  private:
   static std::string loop(const fs::path& dir) {
     const std::string next = quote((dir / "next").string()), shown = quote((dir / "shown").string());
-    return "stty -echo; printf '\\033[?25l'; while :; do if [ -f " + next + " ]; then cat " + next + "; rm " +
-           next + "; : >" + shown + "; fi; sleep 0.05; done";
+    return "stty -echo; printf '\\033[?25l'; while :; do if [ -f " + next + " ]; then cat " + next + "; rm " + next +
+           "; : >" + shown + "; fi; sleep 0.05; done";
   }
 
   TerminalWindow window_;
@@ -681,15 +743,22 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// Whether two cells show the same: every pixel inside the cell's outer
+// frame of one pixel alike. The frame is left out: terminals that draw
+// smoothed glyphs (mlterm) or line characters a pixel wide of their cell
+// let them spill into the next cell, so that what the frame shows depends
+// on the order in which the cells were drawn; a different character or
+// colour differs inside.
 inline bool sameCell(const Shot& a, const CellGrid& ga, int rowA, int columnA, const Shot& b, const CellGrid& gb,
                      int rowB, int columnB) {
   if (ga.cellWidth != gb.cellWidth || ga.cellHeight != gb.cellHeight) return false;
-  const int ax = ga.left + columnA * ga.cellWidth, ay = ga.top + rowA * ga.cellHeight;
-  const int bx = gb.left + columnB * gb.cellWidth, by = gb.top + rowB * gb.cellHeight;
-  if (ax + ga.cellWidth > a.width || ay + ga.cellHeight > a.height) return false;
-  if (bx + gb.cellWidth > b.width || by + gb.cellHeight > b.height) return false;
-  for (int y = 0; y < ga.cellHeight; ++y) {
-    for (int x = 0; x < ga.cellWidth; ++x) {
+  const int w = ga.cellWidth, h = ga.cellHeight;
+  const int ax = ga.left + columnA * w, ay = ga.top + rowA * h;
+  const int bx = gb.left + columnB * w, by = gb.top + rowB * h;
+  if (ax + w > a.width || ay + h > a.height) return false;
+  if (bx + w > b.width || by + h > b.height) return false;
+  for (int y = 1; y < h - 1; ++y) {
+    for (int x = 1; x < w - 1; ++x) {
       if (a.at(ax + x, ay + y) != b.at(bx + x, by + y)) return false;
     }
   }
@@ -725,20 +794,54 @@ inline std::vector<Cell> differingCells(const Shot& actual, const CellGrid& ga, 
   return out;
 }
 
+// The cells whose colour is not the adapter's: a blank must show its
+// background colour, a full block (CP437 DBh) its foreground colour,
+// inside the cell's frame. For terminals whose colours are the PC's.
+inline std::vector<Cell> wrongColours(const Shot& s, const CellGrid& g, Cell origin, const TextDump& d,
+                                      const std::vector<Cell>& skip) {
+  std::vector<Cell> out;
+  for (int r = 0; r < d.rows; ++r) {
+    for (int c = 0; c < d.columns; ++c) {
+      if (std::find(skip.begin(), skip.end(), Cell{r, c}) != skip.end()) continue;
+      const std::string& ch = d.character(r, c);
+      const uint8_t a = d.attribute(r, c);
+      uint32_t want = 0;
+      if (ch == " " || ch == "\u00a0") {
+        want = pc::kCgaColours[(a >> 4) & 0x7];
+      } else if (ch == "\u2588" && (a & 0x80) == 0) {
+        want = pc::kCgaColours[a & 0xF];
+      } else {
+        continue;
+      }
+      const int x0 = g.left + (origin.column + c) * g.cellWidth, y0 = g.top + (origin.row + r) * g.cellHeight;
+      if (x0 + g.cellWidth > s.width || y0 + g.cellHeight > s.height) {
+        out.push_back({r, c});
+        continue;
+      }
+      bool ok = true;
+      for (int y = 1; y < g.cellHeight - 1 && ok; ++y) {
+        for (int x = 1; x < g.cellWidth - 1 && ok; ++x) ok = s.at(x0 + x, y0 + y) == want;
+      }
+      if (!ok) out.push_back({r, c});
+    }
+  }
+  return out;
+}
+
 inline std::string describe(const std::vector<Cell>& cells, const TextDump& d) {
   std::string s = std::to_string(cells.size()) + " cells differ:";
   for (size_t i = 0; i < cells.size() && i < 12; ++i) {
     const Cell& c = cells[i];
-    s += " (" + std::to_string(c.row + 1) + "," + std::to_string(c.column + 1) + " '" +
-         d.character(c.row, c.column) + "')";
+    s += " (" + std::to_string(c.row + 1) + "," + std::to_string(c.column + 1) + " '" + d.character(c.row, c.column) +
+         "')";
   }
   return s;
 }
 
 // Saves a screenshot as a PNG.
 inline void savePng(const Shot& s, const fs::path& file) {
-  FILE* p = ::popen(("convert -size " + std::to_string(s.width) + "x" + std::to_string(s.height) +
-                     " -depth 8 rgb:- " + quote(file.string()) + " 2>/dev/null")
+  FILE* p = ::popen(("convert -size " + std::to_string(s.width) + "x" + std::to_string(s.height) + " -depth 8 rgb:- " +
+                     quote(file.string()) + " 2>/dev/null")
                         .c_str(),
                     "w");
   if (p == nullptr) return;
@@ -837,6 +940,10 @@ class TerminalTest : public ::testing::Test {
   // How the program's colours reach this terminal (its TERM and
   // COLORTERM decide).
   virtual Colours colours() const { return Colours::Ansi16; }
+  // Whether the terminal shows the adapter's own colours (its palette is
+  // the PC's, or the frontend sends RGB): then blanks and full blocks are
+  // also checked against them.
+  virtual bool pcColours() const { return false; }
 
   TerminalSpec spec(int columns, int rows) const {
     TerminalSpec s;
@@ -851,12 +958,13 @@ class TerminalTest : public ::testing::Test {
   // `reference`, an 80 x 25 reference window beside it.
   void start(const std::string& command, int columns = 80, int rows = 25, bool reference = true) {
     actual_ = std::make_unique<TerminalWindow>(x_, scratch_->path(), "actual", spec(columns, rows), command);
-    ASSERT_TRUE(actual_->ready()) << emulatorName(emulator()) << " did not start";
+    ASSERT_TRUE(actual_->ready()) << emulatorName(emulator()) << " did not start: " << actual_->why();
     if (reference) {
       TerminalSpec r = spec(80, 25);
       r.x = kReferenceX;
       reference_ = std::make_unique<ReferenceWindow>(x_, scratch_->path(), r);
-      ASSERT_TRUE(reference_->ready()) << "the reference " << emulatorName(emulator()) << " did not start";
+      ASSERT_TRUE(reference_->ready()) << "the reference " << emulatorName(emulator())
+                                       << " did not start: " << reference_->window().why();
     }
   }
 
@@ -889,20 +997,30 @@ class TerminalTest : public ::testing::Test {
     std::vector<Cell> skip{pointer_};
     // xterm draws an underline cursor across the bottom edge of its cell,
     // into the cell below.
-    if (d.cursorVisible) skip.insert(skip.end(), {Cell{d.cursorRow, d.cursorColumn}, Cell{d.cursorRow + 1, d.cursorColumn}});
+    if (d.cursorVisible)
+      skip.insert(skip.end(), {Cell{d.cursorRow, d.cursorColumn}, Cell{d.cursorRow + 1, d.cursorColumn}});
     std::vector<Cell> last;
     std::optional<Shot> a, r;
     const bool ok = waitUntil(kPatience, [&] {
       a = actual_->shot();
       r = reference_->window().shot();
       if (!a || !r) return false;
-      last = differingCells(*a, actual_->grid(), origin(d.rows, d.columns), *r, reference_->window().grid(), d.rows, d.columns, skip);
+      last = differingCells(*a, actual_->grid(), origin(d.rows, d.columns), *r, reference_->window().grid(), d.rows,
+                            d.columns, skip);
       return last.empty();
     });
+    std::vector<Cell> wrong;
+    if (ok && pcColours()) {
+      wrong = wrongColours(*a, actual_->grid(), origin(d.rows, d.columns), d, skip);
+      if (!wrong.empty()) {
+        why = "the PC's colours: " + describe(wrong, d);
+        return false;
+      }
+    }
     if (!ok) {
       why = !a || !r ? "no screenshot" : describe(last, d);
       if (const char* keep = std::getenv("SK_E2E_SHOTS"); keep != nullptr && a && r) {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string name = shotName();
         savePng(*a, fs::path(keep) / (name + "-actual.png"));
         savePng(*r, fs::path(keep) / (name + "-reference.png"));
       }
@@ -924,11 +1042,18 @@ class TerminalTest : public ::testing::Test {
     if (!ok) {
       why = a ? m.why : "no screenshot";
       if (const char* keep = std::getenv("SK_E2E_SHOTS"); keep != nullptr && a) {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string name = shotName();
         savePng(*a, fs::path(keep) / (name + "-actual.png"));
       }
     }
     return ok;
+  }
+
+  // The running test's name as a file name.
+  static std::string shotName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
   }
 
   // One step of a walk through a program: what the test does to the
@@ -954,8 +1079,8 @@ class TerminalTest : public ::testing::Test {
       ASSERT_TRUE(d) << "no dump after " << steps[i].what;
       if (steps[i].live) steps[i].live();
       std::string why;
-      ASSERT_TRUE(shows(*d, why)) << "after " << steps[i].what << ": " << why << "\nstandard error: "
-                                  << actual_->stderrText();
+      ASSERT_TRUE(shows(*d, why)) << "after " << steps[i].what << ": " << why
+                                  << "\nstandard error: " << actual_->stderrText();
     }
   }
 

@@ -23,6 +23,7 @@ class Kitty : public ProgramTest {
   Emulator emulator() const override { return Emulator::Kitty; }
   // kitty says COLORTERM=truecolor: the frontend sends the adapter's RGB.
   Colours colours() const override { return Colours::TrueColour; }
+  bool pcColours() const override { return true; }
 };
 
 // Shift and Ctrl with the cursor keys reach the editor through the kitty
@@ -30,7 +31,7 @@ class Kitty : public ProgramTest {
 // marked with Shift, moved over by words with Ctrl, cut and pasted, and
 // marked again upwards to the start of a line.
 TEST_F(Kitty, ShiftAndCtrlWithTheCursorKeysMarkAndMoveInTheEditor) {
-  startShowkit();
+  ASSERT_NO_FATAL_FAILURE(startShowkit());
   std::vector<Step> steps = toTheEditor();
   steps.push_back(keys("shift+Down shift+Right shift+Right", "{Shift+Down}{Shift+Right}{Shift+Right}"));
   steps.push_back(keys("Delete", "{Del}"));
@@ -39,7 +40,7 @@ TEST_F(Kitty, ShiftAndCtrlWithTheCursorKeysMarkAndMoveInTheEditor) {
   // keypad's Ins with Shift comes through as CSI 57425;2 u.
   steps.push_back(keys("shift+KP_Insert", "{Shift+Ins}"));
   steps.push_back(keys("ctrl+End shift+Up shift+Home", "{Ctrl+End}{Shift+Up}{Shift+Home}"));
-  walk(kShowkit, kData, steps);
+  ASSERT_NO_FATAL_FAILURE(walk(kShowkit, kData, steps));
 }
 
 // A modifier on its own: Alt held while a letter finds a pull-down item,
@@ -47,7 +48,7 @@ TEST_F(Kitty, ShiftAndCtrlWithTheCursorKeysMarkAndMoveInTheEditor) {
 // Escape and the letter (the kitty protocol sends Escape as CSI 27 u),
 // where a terminal without the protocol sends ESC p, which is Alt and p.
 TEST_F(Kitty, AModifierAloneChoosesAndEscapeIsToldFromAlt) {
-  startShowkit();
+  ASSERT_NO_FATAL_FAILURE(startShowkit());
   std::vector<Step> steps = toTheMenu();
   steps.push_back(keys("Down Return", "{Down}{Enter}"));
   steps.push_back(Step{"Alt held and p", "{Alt down}p{wait 100}", [this] {
@@ -56,25 +57,27 @@ TEST_F(Kitty, AModifierAloneChoosesAndEscapeIsToldFromAlt) {
                        }});
   steps.push_back(Step{"Alt released", "{Alt up}{wait 50}", [this] { term().keyUp("alt"); }});
   steps.push_back(Step{"Escape and p at once", "{Esc}p", [this] { term().key("Escape p", 0); }});
-  walk(kShowkit, kData, steps);
+  ASSERT_NO_FATAL_FAILURE(walk(kShowkit, kData, steps));
 }
 
 // SGR mouse reports with the button held: a drag marks a block in the
 // editor (cut with Del), and a drag of the margin icon moves the margin.
 TEST_F(Kitty, ADragMarksABlockInTheEditor) {
-  startShowkit();
+  ASSERT_NO_FATAL_FAILURE(startShowkit());
   pointerIn();
   std::vector<Step> steps = toTheEditor();
   steps.push_back(drag(5, 6, 6, 6, 6, 12));
   steps.push_back(keys("Delete", "{Del}"));
   steps.push_back(drag(2, 61, 2, 50, 2, 45));
-  walk(kShowkit, kData, steps);
+  ASSERT_NO_FATAL_FAILURE(walk(kShowkit, kData, steps));
 }
 
 // showplot's screens as kitty pictures: each screen replaces the last in
 // place (one picture, the size of the screen, alone on the terminal's
 // background), pixel for pixel what the headless run dumps at the same
 // prompt. 100 x 34 cells of 8 x 17 pixels hold 640 x 480 whole.
-TEST_F(Kitty, ShowplotScreensArePicturesReplacedInPlace) { walkShowplot(6, 100, 34, 0x123456, 0); }
+TEST_F(Kitty, ShowplotScreensArePicturesReplacedInPlace) {
+  ASSERT_NO_FATAL_FAILURE(walkShowplot(6, 100, 34, 0x123456, 0));
+}
 
 }  // namespace

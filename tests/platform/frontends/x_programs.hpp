@@ -55,7 +55,7 @@ class ProgramTest : public TerminalTest {
     for (int i = 1; i < screens; ++i) script += "{Space}";
     const fs::path dumps = scratch_->path() / "dumps";
     ASSERT_TRUE(runHeadless(kShowplot, kData + " --dump-prompts", script + "{end}", dumps));
-    start(quote(kShowplot) + " --frontend=terminal" + kData, columns, rows, false);
+    ASSERT_NO_FATAL_FAILURE(start(quote(kShowplot) + " --frontend=terminal" + kData, columns, rows, false));
     for (int i = 1; i <= screens; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "prompt-%03d.png", i);

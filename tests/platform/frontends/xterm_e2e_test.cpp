@@ -18,6 +18,8 @@ using namespace x_test;
 class Xterm : public ProgramTest {
  protected:
   Emulator emulator() const override { return Emulator::Xterm; }
+  // The test's xterms have the PC's palette.
+  bool pcColours() const override { return true; }
 };
 
 // modifyOtherKeys (level 1, which the frontend asks for where the kitty
@@ -27,7 +29,7 @@ class Xterm : public ProgramTest {
 // an ESC prefix (Alt+I inserts a line), and the keypad's Ins with Shift
 // pastes (xterm keeps Shift+Ins for its own selection).
 TEST_F(Xterm, ModifyOtherKeysTellsCtrlEnterAndCtrlTabFromEnterAndTab) {
-  startShowkit();
+  ASSERT_NO_FATAL_FAILURE(startShowkit());
   std::vector<Step> steps = toTheEditor();
   steps.push_back(keys("ctrl+Return", "{Ctrl+Enter}"));
   steps.push_back(keys("Return", "{Enter}"));
@@ -36,24 +38,24 @@ TEST_F(Xterm, ModifyOtherKeysTellsCtrlEnterAndCtrlTabFromEnterAndTab) {
   steps.push_back(keys("alt+i", "{Alt+I}"));
   steps.push_back(keys("shift+Down shift+Right Delete", "{Shift+Down}{Shift+Right}{Del}"));
   steps.push_back(keys("shift+KP_Insert", "{Shift+Ins}"));
-  walk(kShowkit, kData, steps);
+  ASSERT_NO_FATAL_FAILURE(walk(kShowkit, kData, steps));
 }
 
 // The mouse through xterm's SGR reports: a drag marks a block.
 TEST_F(Xterm, ADragMarksABlockInTheEditor) {
-  startShowkit();
+  ASSERT_NO_FATAL_FAILURE(startShowkit());
   pointerIn();
   std::vector<Step> steps = toTheEditor();
   steps.push_back(drag(5, 6, 6, 6, 6, 12));
   steps.push_back(keys("Delete", "{Del}"));
-  walk(kShowkit, kData, steps);
+  ASSERT_NO_FATAL_FAILURE(walk(kShowkit, kData, steps));
 }
 
 // Resized while running: larger, the screen is drawn again centred; too
 // small, a notice shows while the program goes on reading keys; large
 // enough again, the screen comes back with what the keys did meanwhile.
 TEST_F(Xterm, ResizedWhileRunningTheScreenFollows) {
-  startShowkit();
+  ASSERT_NO_FATAL_FAILURE(startShowkit());
   std::vector<Step> steps = toTheMenu();
   steps.push_back(Step{"a resize to 100 x 30", "", [this] { term().resize(100, 30); }});
   steps.push_back(keys("Down", "{Down}"));
@@ -63,7 +65,7 @@ TEST_F(Xterm, ResizedWhileRunningTheScreenFollows) {
                          term().key("Down");
                          term().resize(90, 27);
                        }});
-  walk(kShowkit, kData, steps);
+  ASSERT_NO_FATAL_FAILURE(walk(kShowkit, kData, steps));
   // Beside the centred screen the terminal shows only its own background.
   const auto shot = term().shot();
   ASSERT_TRUE(shot);
@@ -101,7 +103,7 @@ TEST_F(XtermVt340, ShowplotsPromptBlinksOnThePicture) {
     if (look->rgb != lit->rgb) dark = look;
   }
   ASSERT_TRUE(dark) << "the headless prompt never blinked";
-  start(quote(kShowplot) + " --frontend=terminal" + kData, 100, 34, false);
+  ASSERT_NO_FATAL_FAILURE(start(quote(kShowplot) + " --frontend=terminal" + kData, 100, 34, false));
   // Colours come to xterm in percent: AAh shows as ABh.
   constexpr int kTolerance = 2;
   std::string why;
