@@ -80,4 +80,11 @@ TEST_F(Kitty, ShowplotScreensArePicturesReplacedInPlace) {
   ASSERT_NO_FATAL_FAILURE(walkShowplot(6, 100, 34, 0x123456, 0));
 }
 
+// What kitty answers the frontend at start: the keyboard protocol, the
+// synchronized update (frames of 1 KB and more are wrapped in it), kitty
+// pictures, and its cell size (8 x 17 at font size 10).
+TEST_F(Kitty, AnswersForTheKeyboardProtocolSynchronizedUpdateAndPictures) {
+  EXPECT_EQ(probe(), "kitty-keyboard yes\nsynchronized-update yes\npictures kitty\ncell 8x17\n");
+}
+
 }  // namespace

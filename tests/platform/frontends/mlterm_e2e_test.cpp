@@ -53,4 +53,11 @@ TEST_F(Mlterm, AltCtrlAndTheMouseInTheEditor) {
 // in percent: AAh shows as ABh).
 TEST_F(Mlterm, ShowplotScreensAreSixelPictures) { ASSERT_NO_FATAL_FAILURE(walkShowplot(5, 100, 34, 0x123456, 2)); }
 
+// What mlterm answers the frontend at start: sixel, no kitty keyboard
+// protocol, synchronized update unknown (DECRQM answered 0).
+TEST_F(Mlterm, AnswersForSixel) {
+  const std::string answers = probe();
+  EXPECT_EQ(answers.substr(0, answers.find("cell")), "kitty-keyboard no\nsynchronized-update no\npictures sixel\n");
+}
+
 }  // namespace

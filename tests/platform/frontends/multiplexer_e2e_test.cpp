@@ -121,6 +121,14 @@ TEST_P(ThroughAMultiplexer, SigtermGivesTheWindowBack) {
   expectGivenBack();
 }
 
+// What the multiplexer answers for the outer xterm: neither the kitty
+// keyboard protocol nor pictures pass through.
+TEST_P(ThroughAMultiplexer, AnswersNeitherKittyNorPictures) {
+  const std::string answers = probe();
+  EXPECT_EQ(answers.substr(0, answers.find("synchronized")), "kitty-keyboard no\n") << answers;
+  EXPECT_NE(answers.find("pictures none\n"), std::string::npos) << answers;
+}
+
 INSTANTIATE_TEST_SUITE_P(InXterm, ThroughAMultiplexer, ::testing::Values(Multiplexer::Tmux, Multiplexer::Screen),
                          [](const ::testing::TestParamInfo<Multiplexer>& p) {
                            return std::string(p.param == Multiplexer::Tmux ? "Tmux" : "Screen");

@@ -12,6 +12,7 @@ namespace x_test {
 
 inline const std::string kShowkit = SHOWKIT_BINARY;
 inline const std::string kShowplot = SHOWPLOT_BINARY;
+inline const std::string kProbe = TERMINAL_PROBE;
 inline const std::string kData = " --data-dir=" + quote((fs::path(SK_SOURCE_DIR) / "data").string());
 
 class ProgramTest : public TerminalTest {
@@ -46,6 +47,15 @@ class ProgramTest : public TerminalTest {
                   pointAt(toRow, toColumn);
                   actual_->release();
                 }};
+  }
+
+  // What the frontend makes of this terminal's answers to its queries
+  // (terminal_probe's lines), in a window of `columns` x `rows`.
+  std::string probe(int columns = 80, int rows = 25) {
+    const fs::path file = scratch_->path() / "probe.txt";
+    start(quote(kProbe) + " " + quote(file.string()), columns, rows, false);
+    EXPECT_EQ(actual_->waitForExit(), 0) << actual_->stderrText();
+    return readFile(file);
   }
 
   // showplot's screens up to `screens`: each waited for as the picture

@@ -79,6 +79,13 @@ TEST_F(Xterm, ResizedWhileRunningTheScreenFollows) {
   }
 }
 
+// What xterm answers the frontend at start: no kitty keyboard protocol
+// (the frontend turns on modifyOtherKeys instead), no synchronized
+// update, no pictures unless it plays a VT340; its cell size.
+TEST_F(Xterm, AnswersNeitherKittyNorSynchronizedUpdate) {
+  EXPECT_EQ(probe(), "kitty-keyboard no\nsynchronized-update no\npictures none\ncell 9x18\n");
+}
+
 class XtermVt340 : public ProgramTest {
  protected:
   Emulator emulator() const override { return Emulator::XtermVt340; }
@@ -112,6 +119,10 @@ TEST_F(XtermVt340, ShowplotsPromptBlinksOnThePicture) {
   EXPECT_TRUE(showsPicture(*lit, 0x123456, kTolerance, why)) << "the prompt lit again: " << why;
   term().key("Escape");
   EXPECT_EQ(term().waitForExit(), 0) << term().stderrText();
+}
+
+TEST_F(XtermVt340, AnswersForSixel) {
+  EXPECT_EQ(probe(), "kitty-keyboard no\nsynchronized-update no\npictures sixel\ncell 9x18\n");
 }
 
 }  // namespace
