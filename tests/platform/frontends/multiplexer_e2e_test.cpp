@@ -63,9 +63,9 @@ class ThroughAMultiplexer : public ProgramTest, public ::testing::WithParamInter
     EXPECT_TRUE(back) << "the window before the program did not come back:\n" << text;
     EXPECT_EQ(term().stty(), term().sttyBefore());
     if (GetParam() == Multiplexer::Tmux) {
-      const std::string flags = trimmed(
-          term().tmux("display-message -p '#{alternate_on} #{cursor_flag} #{wrap_flag} #{mouse_any_flag} "
-                      "#{mouse_sgr_flag} #{mouse_standard_flag} #{keypad_flag}'"));
+      const std::string flags =
+          trimmed(term().tmux("display-message -p '#{alternate_on} #{cursor_flag} #{wrap_flag} #{mouse_any_flag} "
+                              "#{mouse_sgr_flag} #{mouse_standard_flag} #{keypad_flag}'"));
       EXPECT_EQ(flags, "0 1 1 0 0 0 0") << "alternate screen, cursor, wrap, mouse (any, SGR, standard), keypad";
     }
   }

@@ -68,8 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MouseFeedCase,
     ::testing::Values(
         Case{"a drag in one read is seen press, move, release",
-             {{{kAt10, kPressed10, kHeld20, kHeld30, kReleased30}, true, 0}, {{}, true, 1}, {{}, true, 2},
-              {{}, true, 3}, {{}, true, 4}},
+             {{{kAt10, kPressed10, kHeld20, kHeld30, kReleased30}, true, 0},
+              {{}, true, 1},
+              {{}, true, 2},
+              {{}, true, 3},
+              {{}, true, 4}},
              {{kAt10}, {kPressed10}, {kHeld30}, {kReleased30}, {}}},
         Case{"a quick click in one read is seen pressed before released",
              {{{kPressed10, kReleased10}, true, 0}, {{}, true, 1}, {{}, true, 2}},
@@ -77,14 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a keyboard poll hands on nothing after a change",
              {{{kPressed10, kReleased10}, true, 0}, {{}, false, 1}, {{}, true, 2}},
              {{kPressed10}, {}, {kReleased10}}},
-        Case{"moves in a row are merged into the last",
-             {{{kAt10, {12, 8, 0}, {14, 16, 0}}, true, 0}}, {{{14, 16, 0}}}},
+        Case{"moves in a row are merged into the last", {{{kAt10, {12, 8, 0}, {14, 16, 0}}, true, 0}}, {{{14, 16, 0}}}},
         Case{"a program that does not look gets the rest after the hold",
-             {{{kPressed10, kReleased10}, false, 0}, {{}, false, kMouseHoldMicros - 1},
-              {{}, false, kMouseHoldMicros}},
+             {{{kPressed10, kReleased10}, false, 0}, {{}, false, kMouseHoldMicros - 1}, {{}, false, kMouseHoldMicros}},
              {{kPressed10}, {}, {kReleased10}}},
         Case{"a report of the state the driver has is no step",
-             {{{kAt10}, true, 0}, {{kAt10}, true, 1}}, {{kAt10}, {}}}),
+             {{{kAt10}, true, 0}, {{kAt10}, true, 1}},
+             {{kAt10}, {}}}),
     [](const ::testing::TestParamInfo<Case>& p) { return test_support::caseName(p.param.name); });
 
 }  // namespace
