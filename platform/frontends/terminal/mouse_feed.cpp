@@ -21,9 +21,9 @@ void MouseFeed::push(MouseState s) {
   queue_.push_back(Entry{s, change});
 }
 
-std::optional<MouseState> MouseFeed::next(uint64_t nowMicros) {
+std::optional<MouseState> MouseFeed::next(uint64_t nowMicros, bool polling) {
   if (queue_.empty()) return std::nullopt;
-  if (last_ != Last::None && nowMicros - lastAt_ >= kMouseHoldMicros) last_ = Last::None;
+  if (polling && last_ != Last::None && nowMicros - lastAt_ >= kMouseHoldMicros) last_ = Last::None;
   const Entry& e = queue_.front();
   // A change waits for a look at the moves before it, and anything waits
   // for a look at a change.

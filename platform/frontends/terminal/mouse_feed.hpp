@@ -7,7 +7,9 @@
 // saw it held. Here a change of the buttons is handed on only once the
 // program has looked at the mouse since the last moves, and moves only
 // once it has looked since the last change; moves in a row are merged.
-// A program that does not look for kMouseHoldMicros gets the rest anyway.
+// A program that polls for input but does not look at the mouse for
+// kMouseHoldMicros gets the rest anyway (time it spends drawing does not
+// count: it would look again once done).
 // Pure: the host feeds it and calls next() at its input polls.
 #pragma once
 
@@ -33,8 +35,9 @@ class MouseFeed {
   // The program has looked at the mouse (a mouse poll).
   void looked() { last_ = Last::None; }
   // The state to give the driver now, if any: one step at a time, each
-  // after the program has looked at the one before (or after the hold).
-  std::optional<MouseState> next(uint64_t nowMicros);
+  // after the program has looked at the one before, or, at an input poll
+  // (`polling`), after the hold.
+  std::optional<MouseState> next(uint64_t nowMicros, bool polling);
   // When next() will hand out a waiting step even if the program does not
   // look; nullopt when nothing waits.
   std::optional<uint64_t> deadline() const;

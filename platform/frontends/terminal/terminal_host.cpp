@@ -365,10 +365,10 @@ void TerminalHost::handleMouse(pc::Machine& machine, const MouseEvent& e) {
   mouseFeed_.push(MouseState{x, y, buttons_});
 }
 
-bool TerminalHost::deliverMouse(pc::Machine& machine) {
+bool TerminalHost::deliverMouse(pc::Machine& machine, bool poll) {
   if (!machine.mouseInstalled()) return false;
   bool any = false;
-  while (const auto s = mouseFeed_.next(wallMicros())) {
+  while (const auto s = mouseFeed_.next(wallMicros(), poll)) {
     machine.mouse().hostMove(s->x, s->y);
     machine.mouse().hostButtons(s->buttons);
     any = true;
@@ -434,10 +434,10 @@ void TerminalHost::waitUntil(pc::Machine& machine, uint64_t until) { pacer_.wait
 
 void TerminalHost::programEnding(pc::Machine& machine) { pacer_.programEnding(machine); }
 
-bool TerminalHost::pump(pc::Machine& machine, bool read, bool) {
+bool TerminalHost::pump(pc::Machine& machine, bool read, bool poll) {
   pumpInput(machine, read);
   const bool keys = deliverLive(machine);
-  return deliverMouse(machine) || keys;
+  return deliverMouse(machine, poll) || keys;
 }
 
 bool TerminalHost::wait(uint64_t micros) { return tty_.wait(micros); }
