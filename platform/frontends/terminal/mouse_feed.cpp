@@ -21,28 +21,22 @@ void MouseFeed::push(MouseState s) {
   queue_.push_back(Entry{s, change});
 }
 
-std::optional<MouseState> MouseFeed::next(uint64_t nowMicros, bool polling) {
+std::optional<MouseState> MouseFeed::next() {
   if (queue_.empty()) return std::nullopt;
-  if (polling && last_ != Last::None && nowMicros - lastAt_ >= kMouseHoldMicros) last_ = Last::None;
   const Entry& e = queue_.front();
   // A change waits for a look at the moves before it, and anything waits
   // for a look at a change.
   if (last_ == Last::Change || (e.change && last_ == Last::Move)) return std::nullopt;
   delivered_ = e.state;
   last_ = e.change ? Last::Change : Last::Move;
-  lastAt_ = nowMicros;
+  keyboardPolls_ = 0;
   queue_.pop_front();
   return delivered_;
 }
 
-std::optional<uint64_t> MouseFeed::deadline() const {
-  if (queue_.empty() || last_ == Last::None) return std::nullopt;
-  return lastAt_ + kMouseHoldMicros;
-}
-
 void MouseFeed::clear() {
   queue_.clear();
-  last_ = Last::None;
+  looked();
 }
 
 }  // namespace terminal

@@ -7,10 +7,11 @@
 // saw it held. Here a change of the buttons is handed on only once the
 // program has looked at the mouse since the last moves, and moves only
 // once it has looked since the last change; moves in a row are merged.
-// A program that polls for input but does not look at the mouse for
-// kMouseHoldMicros gets the rest anyway (time it spends drawing does not
-// count: it would look again once done).
-// Pure: the host feeds it and calls next() at its input polls.
+// A program that polls the keyboard kPollsWithoutLook times without
+// looking at the mouse is not following it, and gets the rest anyway
+// (time alone counts for nothing: a program drawing between two looks
+// would look again once done). Pure: the host feeds it, tells it of the
+// program's polls and calls next() when it delivers input.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,8 @@
 
 namespace terminal {
 
-// How long a mouse report waits for the program to look at the mouse.
-inline constexpr uint64_t kMouseHoldMicros = 50'000;
+// How many keyboard polls without a look at the mouse a step waits.
+inline constexpr int kPollsWithoutLook = 8;
 
 struct MouseState {
   int x = 0, y = 0;     // the driver's pixels
@@ -33,14 +34,17 @@ class MouseFeed {
   // A report from the terminal, as the driver's state it leads to.
   void push(MouseState s);
   // The program has looked at the mouse (a mouse poll).
-  void looked() { last_ = Last::None; }
+  void looked() {
+    last_ = Last::None;
+    keyboardPolls_ = 0;
+  }
+  // The program has polled the keyboard.
+  void keyboardPolled() {
+    if (++keyboardPolls_ >= kPollsWithoutLook) looked();
+  }
   // The state to give the driver now, if any: one step at a time, each
-  // after the program has looked at the one before, or, at an input poll
-  // (`polling`), after the hold.
-  std::optional<MouseState> next(uint64_t nowMicros, bool polling);
-  // When next() will hand out a waiting step even if the program does not
-  // look; nullopt when nothing waits.
-  std::optional<uint64_t> deadline() const;
+  // after the program has looked at the one before.
+  std::optional<MouseState> next();
   // Forgets what waits (the terminal was given away).
   void clear();
   bool empty() const { return queue_.empty(); }
@@ -55,7 +59,7 @@ class MouseFeed {
   std::deque<Entry> queue_;
   MouseState delivered_;  // what the driver has
   Last last_ = Last::None;
-  uint64_t lastAt_ = 0;
+  int keyboardPolls_ = 0;  // since the last step or look
 };
 
 }  // namespace terminal

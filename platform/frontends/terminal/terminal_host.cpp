@@ -365,10 +365,10 @@ void TerminalHost::handleMouse(pc::Machine& machine, const MouseEvent& e) {
   mouseFeed_.push(MouseState{x, y, buttons_});
 }
 
-bool TerminalHost::deliverMouse(pc::Machine& machine, bool poll) {
+bool TerminalHost::deliverMouse(pc::Machine& machine) {
   if (!machine.mouseInstalled()) return false;
   bool any = false;
-  while (const auto s = mouseFeed_.next(wallMicros(), poll)) {
+  while (const auto s = mouseFeed_.next()) {
     machine.mouse().hostMove(s->x, s->y);
     machine.mouse().hostButtons(s->buttons);
     any = true;
@@ -424,7 +424,11 @@ bool TerminalHost::deliverLive(pc::Machine& machine) {
 void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
   // A look at the mouse: the program has seen what the driver had since
   // its last look, and the next step may follow.
-  if (kind == pc::PollKind::Mouse) mouseFeed_.looked();
+  if (kind == pc::PollKind::Mouse) {
+    mouseFeed_.looked();
+  } else {
+    mouseFeed_.keyboardPolled();
+  }
   pacer_.inputPoll(machine, kind);
 }
 
@@ -434,10 +438,10 @@ void TerminalHost::waitUntil(pc::Machine& machine, uint64_t until) { pacer_.wait
 
 void TerminalHost::programEnding(pc::Machine& machine) { pacer_.programEnding(machine); }
 
-bool TerminalHost::pump(pc::Machine& machine, bool read, bool poll) {
+bool TerminalHost::pump(pc::Machine& machine, bool read, bool) {
   pumpInput(machine, read);
   const bool keys = deliverLive(machine);
-  return deliverMouse(machine, poll) || keys;
+  return deliverMouse(machine) || keys;
 }
 
 bool TerminalHost::wait(uint64_t micros) { return tty_.wait(micros); }
@@ -545,7 +549,6 @@ std::optional<uint64_t> TerminalHost::deadline(pc::Machine&) const {
   // Pasted keys wait for room in the BIOS buffer: they are fed at polls,
   // and a program that stops reading is looked at again a frame later.
   if (!pasteKeys_.empty()) until(now + pacer::kFrameMicros);
-  if (const auto d = mouseFeed_.deadline()) until(*d);
   return t;
 }
 

@@ -128,7 +128,7 @@ class TerminalHost : public pc::Host, private pacer::Frontend {
   void handleEvent(pc::Machine& machine, const InputEvent& event);
   void handleKey(pc::Machine& machine, const KeyEvent& key);
   void handleMouse(pc::Machine& machine, const MouseEvent& mouse);
-  bool deliverMouse(pc::Machine& machine, bool poll);
+  bool deliverMouse(pc::Machine& machine);
   void updateHeld(pc::Machine& machine);
   void enableKitty();
   void finishQueries();

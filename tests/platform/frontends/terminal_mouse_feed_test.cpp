@@ -18,20 +18,18 @@ void PrintTo(const MouseState& s, std::ostream* os) {
 
 namespace {
 
-using terminal::kMouseHoldMicros;
 using terminal::MouseFeed;
 using terminal::MouseState;
 
 constexpr uint8_t kLeft = 1;
 
-// One step of a case: reports pushed, then a look at the mouse (the
-// program polls it, and the host hands on what it may), or a keyboard
-// poll, or time spent drawing, at a time.
-enum class Then { Look, KeyboardPoll, Drawing };
+// One step of a case: reports pushed, then a number of keyboard polls,
+// then a look at the mouse (the program polls it, and the host hands on
+// what it may) or none.
 struct Action {
   std::vector<MouseState> reports;
-  Then then = Then::Look;
-  uint64_t at = 0;
+  bool look = true;
+  int keyboardPolls = 0;
 };
 
 struct Case {
@@ -51,9 +49,13 @@ TEST_P(MouseFeedCase, TheProgramSeesEveryStep) {
   for (size_t i = 0; i < c.actions.size(); ++i) {
     const Action& a = c.actions[i];
     for (const MouseState& s : a.reports) feed.push(s);
-    if (a.then == Then::Look) feed.looked();
     std::vector<MouseState> got;
-    while (const auto s = feed.next(a.at, a.then != Then::Drawing)) got.push_back(*s);
+    for (int k = 0; k < a.keyboardPolls; ++k) {
+      feed.keyboardPolled();
+      while (const auto s = feed.next()) got.push_back(*s);
+    }
+    if (a.look) feed.looked();
+    while (const auto s = feed.next()) got.push_back(*s);
     EXPECT_EQ(got, c.seen[i]) << "action " << i;
   }
 }
@@ -65,37 +67,33 @@ const MouseState kHeld30{30, 8, kLeft};
 const MouseState kReleased30{30, 8, 0};
 const MouseState kReleased10{10, 8, 0};
 
-constexpr auto kLook = Then::Look;
-constexpr auto kKeys = Then::KeyboardPoll;
-constexpr auto kDrawing = Then::Drawing;
-constexpr uint64_t kHold = kMouseHoldMicros;
+constexpr bool kLook = true;
+constexpr bool kNoLook = false;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MouseFeedCase,
     ::testing::Values(
         Case{"a drag in one read is seen press, move, release",
              {{{kAt10, kPressed10, kHeld20, kHeld30, kReleased30}, kLook, 0},
-              {{}, kLook, 1},
-              {{}, kLook, 2},
-              {{}, kLook, 3},
-              {{}, kLook, 4}},
+              {{}, kLook, 0},
+              {{}, kLook, 0},
+              {{}, kLook, 0},
+              {{}, kLook, 0}},
              {{kAt10}, {kPressed10}, {kHeld30}, {kReleased30}, {}}},
         Case{"a quick click in one read is seen pressed before released",
-             {{{kPressed10, kReleased10}, kLook, 0}, {{}, kLook, 1}, {{}, kLook, 2}},
+             {{{kPressed10, kReleased10}, kLook, 0}, {{}, kLook, 0}, {{}, kLook, 0}},
              {{kPressed10}, {kReleased10}, {}}},
-        Case{"a keyboard poll hands on nothing after a change",
-             {{{kPressed10, kReleased10}, kLook, 0}, {{}, kKeys, 1}, {{}, kLook, 2}},
-             {{kPressed10}, {}, {kReleased10}}},
+        Case{"a keyboard poll between two looks hands on nothing more",
+             {{{kAt10, kPressed10, kHeld20, kReleased10}, kLook, 0}, {{}, kLook, 1}, {{}, kLook, 1}, {{}, kLook, 1}},
+             {{kAt10}, {kPressed10}, {kHeld20}, {kReleased10}}},
         Case{
             "moves in a row are merged into the last", {{{kAt10, {12, 8, 0}, {14, 16, 0}}, kLook, 0}}, {{{14, 16, 0}}}},
-        Case{"a program that polls keys alone gets the rest after the hold",
-             {{{kPressed10, kReleased10}, kKeys, 0}, {{}, kKeys, kHold - 1}, {{}, kKeys, kHold}},
-             {{kPressed10}, {}, {kReleased10}}},
-        Case{"time spent drawing is no reason to hand on the next step",
-             {{{kPressed10, kReleased10}, kLook, 0}, {{}, kDrawing, 10 * kHold}, {{}, kLook, 10 * kHold + 1}},
-             {{kPressed10}, {}, {kReleased10}}},
+        Case{
+            "a program that polls the keyboard alone gets the rest in time",
+            {{{kPressed10, kReleased10}, kNoLook, 0}, {{}, kNoLook, terminal::kPollsWithoutLook - 1}, {{}, kNoLook, 1}},
+            {{kPressed10}, {}, {kReleased10}}},
         Case{"a report of the state the driver has is no step",
-             {{{kAt10}, kLook, 0}, {{kAt10}, kLook, 1}},
+             {{{kAt10}, kLook, 0}, {{kAt10}, kLook, 0}},
              {{kAt10}, {}}}),
     [](const ::testing::TestParamInfo<Case>& p) { return test_support::caseName(p.param.name); });
 
