@@ -7,6 +7,8 @@
 #   ./go asan                               build and run the tests under the sanitizers
 #   ./go fuzz [seconds]                     build the fuzz targets with clang, run each a while
 #   ./go bench                              build and run the benchmarks
+#   ./go monkey [events] [seed]             100,000 random keys and mouse events under the sanitizers
+#   ./go pictures                           build, then make docs/images again (tools/pictures.sh)
 #   ./go format [--check]                   format the C++ sources (or only check them)
 #   ./go deps                               only install the Debian packages
 set -eu
@@ -103,6 +105,24 @@ case "$cmd" in
       clang-format -i $files
     fi
     ;;
+  monkey)
+    deps
+    build asan
+    events="${1:-100000}"
+    seed="${2:-$(date +%s)}"
+    say "the monkey: $events random events into showkit and showplot, seed $seed"
+    SK_MONKEY_EVENTS="$events" SK_MONKEY_SEED="$seed" \
+      ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+      LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0" \
+      UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+      build/asan/tests/monkey/monkey_tests
+    ;;
+  pictures)
+    deps
+    build default
+    say "making the pictures and recordings in docs/images"
+    tools/pictures.sh build/default docs/images
+    ;;
   bench)
     deps
     build default
@@ -113,7 +133,7 @@ case "$cmd" in
     done
     ;;
   *)
-    echo "usage: ./go run [showkit|showplot] [options] | test | asan | fuzz [seconds] | bench | format [--check] | deps" >&2
+    echo "usage: ./go run [showkit|showplot] [options] | test | asan | fuzz [seconds] | bench | monkey [events] [seed] | pictures | format [--check] | deps" >&2
     exit 2
     ;;
 esac

@@ -19,11 +19,13 @@ function(sk_warnings target)
 endfunction()
 
 # A library of this project: sources, public include root at the repository
-# top (so includes read "platform/pc/machine.hpp"), warnings on.
+# top (so includes read "platform/pc/machine.hpp"; installed, the same
+# paths under include/showkit), warnings on.
 function(sk_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/generated> $<INSTALL_INTERFACE:include/showkit>)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   sk_warnings(${name})
 endfunction()

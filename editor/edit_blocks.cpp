@@ -121,7 +121,9 @@ std::optional<std::string> HandleBlockKey(EditorState& s, const std::string& key
   const bool escape = isCharacter(key, edit_char::kEscape);
   const bool help = isExtended(key, scan::kF1);
   const bool refresh = key == kRefreshKey;
-  const bool ctrlY = isCharacter(key, edit_char::kCtrlY);
+  // Ctrl-Y takes the cursor line, when there is one to delete: below the
+  // text it deletes nothing, and captures nothing over the paste buffer.
+  const bool ctrlY = isCharacter(key, edit_char::kCtrlY) && s.cursorLine <= s.text.lastLine();
   if (ctrlY || m.marking) {
     if (ctrlY) {
       m.block = LineBlock(s);
@@ -188,18 +190,22 @@ void UpdateBlock(EditorState& s) {
   if (!m.marking) return;
   m.painted.resize(static_cast<size_t>(s.rows));
   int startColumn = m.block.startColumn;
+  int cursorLineBefore = m.shownCursorLine;
   if (m.newAnchor) {
     m.columnMode = s.cursorLine == m.anchorLine;
     m.newAnchor = false;
     startColumn = m.anchorColumn;
+    cursorLineBefore = m.anchorLine;
   }
-  if (m.columnMode) {
-    // A horizontal move that wrapped to another line.
+  if (m.columnMode && s.cursorLine != cursorLineBefore) {
+    // A horizontal move that wrapped to another line (a move that stays
+    // on its line, such as Shift-Left narrowing the block, keeps it).
     const bool right = m.lastMove == scan::kRight || m.lastMove == scan::kCtrlRight;
     const bool left = m.lastMove == scan::kLeft || m.lastMove == scan::kCtrlLeft;
     if ((right && s.cursorColumn <= startColumn) || (left && s.cursorColumn >= startColumn)) m.columnMode = false;
   }
   m.lastMove = 0;
+  m.shownCursorLine = s.cursorLine;
   m.block = BlockExtents(s);
   for (int r = 0; r < s.rows; ++r) {
     const Span now = wantedSpan(s, m.block, r);

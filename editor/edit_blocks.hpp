@@ -30,7 +30,8 @@ inline const std::string kRefreshKey{'\0', '\3'};
 //     first captures the block; Del (with or without Shift) and a "."
 //     typed with Shift (the keypad's Shift-Del) then delete it and are
 //     consumed; Escape ends the marking without a capture and is consumed;
-//   - Ctrl-Y captures the cursor line (it then deletes it as a key);
+//   - Ctrl-Y captures the cursor line (it then deletes it as a key); on a
+//     line below the text it captures nothing;
 //   - not marking, Shift-Ins (Ins, or "0" typed, with Shift held) pastes
 //     and is consumed; before anything was captured it does nothing;
 //   - every key but a marking key, F1 and the refresh key ends a marking.
@@ -46,11 +47,11 @@ void EndMarking(EditorState& state);
 
 // At a display update while marking: decides the shape (first update: a
 // column block while the cursor is still on the anchor's line, else a
-// sentence block; a horizontal move that took the cursor to the other side
-// of the block's start column makes it a sentence block), computes the
-// block from the anchor and the cursor, and paints the highlight's changes
-// (highlight colour for cells that came into the block, the text colour
-// for cells that left it).
+// sentence block; a horizontal move that wrapped the cursor to another
+// line, beyond the block's start column, makes it a sentence block),
+// computes the block from the anchor and the cursor, and paints the
+// highlight's changes (highlight colour for cells that came into the
+// block, the text colour for cells that left it).
 void UpdateBlock(EditorState& state);
 // The text area was repainted or scrolled by a line: what the highlight
 // knows is on the screen follows (scroll: +1 up, -1 down; 0 repainted).

@@ -248,8 +248,12 @@ void wordLeftStep(EditorState& s) {
   const std::string& line = s.text.at(s.cursorLine);
   int c = s.cursorColumn - 1;
   while (c > 1 && isBlank(line, c)) --c;
+  const int wordEnd = c;
   while (c > 1 && !isBlank(line, c)) --c;
-  if (c > 1) ++c;
+  // Onto the word when the scan stopped on the blank before it (also a
+  // single blank at column 1); a scan that stopped at column 1 on a
+  // character, or found no word, stays there.
+  if (c > 1 || (c < wordEnd && isBlank(line, c))) ++c;
   s.cursorColumn = c;
 }
 

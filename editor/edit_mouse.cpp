@@ -243,6 +243,12 @@ bool dragText(EditorState& s, const MouseDecision& d) {
       break;
     default: break;
   }
+  // At a corner of the frame the row scrolls (above), and the cursor keeps
+  // to the window's columns as on the side column, without a scroll of
+  // its own.
+  const bool onRowEdge = d.edge == MousePart::TopEdge || d.edge == MousePart::BottomEdge;
+  if (onRowEdge && d.column == s.left + s.width) s.cursorColumn = s.windowRightColumn();
+  if (onRowEdge && d.column == s.left - 1) s.cursorColumn = s.leftColumn;
   return refresh;
 }
 

@@ -58,9 +58,10 @@ struct Marking {
   int anchorTopLine = 1;
   int anchorLeftColumn = 1;
   bool columnMode = false;
-  BlockRecord block;     // as last computed
-  uint8_t lastMove = 0;  // the cursor key (scan code) carried out for marking since the last display update
-  bool ended = false;    // a marking just ended: the next display update repaints the window
+  BlockRecord block;        // as last computed
+  uint8_t lastMove = 0;     // the cursor key (scan code) carried out for marking since the last display update
+  int shownCursorLine = 0;  // the cursor's line at the last display update while marking
+  bool ended = false;       // a marking just ended: the next display update repaints the window
   // The highlight on the screen: per row of the window, the first and
   // last screen column painted (first > last: none).
   struct Span {

@@ -29,8 +29,6 @@ constexpr int kLeastWidth = 11;
 // Columns of the 80-column screen a framed window's text may reach from
 // the frame's left column: the right frame column stays on the screen.
 constexpr int kWidestFromCursor = kScreenColumns - 1;
-// A screen of this many rows has the mouse driver's compressed rows.
-constexpr int kCompressedScreenRows = 50;
 // The cursor's bottom scan line: colour adapters, the others, a CGA.
 constexpr int kColourCursorBottom = 7;
 constexpr int kMonoCursorBottom = 12;
@@ -64,7 +62,9 @@ void open(EditorState& s, int16_t& windowWidth, int16_t& windowRows, bool frame)
   int16_t mode = 0, page = 0, pageSize = 0, rows = 0, columns = 0;
   toolkit::GetVideoInfo(mode, page, pageSize, rows, columns);
   s.screenRows = rows;
-  s.mouseRowPixels = rows == kCompressedScreenRows ? toolkit::kCompressedRowPixels : toolkit::kCellPixels;
+  // The pointer is read in the rows the driver reports, the rows the
+  // toolkit also confines it in.
+  s.mouseRowPixels = toolkit::MenuRowPixels(rows);
 
   s.cursorBottom = cursorBottomFor(s.monitor);
   if (s.monitor == toolkit::monitor::kCga) {

@@ -8,6 +8,7 @@
 
 #include "platform/console/errors.hpp"
 #include "platform/pc/exit.hpp"
+#include "platform/pc/text_escape.hpp"
 
 namespace console {
 namespace {
@@ -53,7 +54,8 @@ void Runtime::warn(std::string_view text) const {
     for (const char c : options_.programName)
       command.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
-  std::fprintf(stderr, "%s: warning: %.*s\n", command.c_str(), static_cast<int>(text.size()), text.data());
+  const std::string escaped = pc::escapeControls(text);
+  std::fprintf(stderr, "%s: warning: %s\n", command.c_str(), escaped.c_str());
 }
 
 // --- screen ----------------------------------------------------------------

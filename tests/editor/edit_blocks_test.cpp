@@ -115,6 +115,41 @@ TEST(Blocks, ShiftRightAcrossTheMarginMakesASentenceBlock) {
   EXPECT_EQ(rowAttrs(second.view(), 4), runs({{kText, 30}}));
 }
 
+TEST(Blocks, AColumnBlockShrunkWithShiftLeftStaysAColumnBlock) {
+  // Columns 3-5 of lines 1-2, then one column narrower from the right:
+  // the cursor stays on its line, so nothing wrapped and the block keeps
+  // its shape (only a horizontal move to another line makes a column
+  // block a sentence block).
+  editor_test::Shot wide, narrower;
+  Steps steps;
+  steps.keys("{Right}{Right}{Shift+Right}{Shift+Right}{Shift+Right}{Shift+Down}")
+      .look(wide)
+      .keys("{Shift+Left}")
+      .look(narrower)
+      .keys("{End}{Esc}");
+  Edited e(steps, kLetters);
+  e.run();
+  EXPECT_EQ(rowAttrs(wide.view(), 4), runs({{kText, 2}, {kLit, 3}, {kText, 25}}));
+  EXPECT_EQ(rowAttrs(narrower.view(), 3), runs({{kText, 2}, {kLit, 2}, {kText, 26}}));
+  EXPECT_EQ(rowAttrs(narrower.view(), 4), runs({{kText, 2}, {kLit, 2}, {kText, 26}}));
+  EXPECT_TRUE(e.state().paste.columnMode);
+  EXPECT_EQ(e.state().paste.rows, (Lines{"cd", "mn"})) << "what is captured is what was highlighted";
+}
+
+TEST(Blocks, ShiftLeftFromColumnOneWithWordWrapMakesASentenceBlock) {
+  // A column block from column 1 of line 2; Shift-Left wraps to the
+  // margin of line 1, and the block becomes a sentence block from there
+  // to the anchor.
+  editor_test::Shot shown;
+  Steps steps;
+  steps.keys("{Down}{Shift+Right}{Shift+Left}{Shift+Left}").look(shown).keys("{End}{Esc}");
+  Edited e(steps, {"aaaa bbbb ", "cccc#"}, 10);
+  e.run();
+  EXPECT_FALSE(e.state().paste.columnMode);
+  EXPECT_EQ(rowAttrs(shown.view(), 3), runs({{kText, 9}, {kLit, 21}}));
+  EXPECT_EQ(rowAttrs(shown.view(), 4), runs({{kLit, 1}, {kText, 29}}));
+}
+
 TEST(Blocks, DelDeletesTheCapturedBlock) {
   Steps steps;
   steps.keys("{Right}{Shift+Down}{Shift+Right}{Del}{Esc}");
@@ -141,6 +176,17 @@ TEST(Blocks, CtrlYThenShiftInsPastesTheLineBackAboveTheCursorLine) {
   e.action = action::kResume;
   editor::EditText(e.lines, e.width, e.rows, e.margin, 1, kText, e.action);
   EXPECT_EQ(e.content(), (Lines{"two", "one", "one", "three"}));
+}
+
+TEST(Blocks, CtrlYBelowTheTextDeletesNothingAndKeepsThePasteBuffer) {
+  Steps steps;
+  // "one" cut with Ctrl-Y; on line 5, below the text, Ctrl-Y has no line
+  // to delete; pasted on line 2, "one" comes back.
+  steps.keys("{Ctrl+Y}{Down}{Down}{Down}{Down}{Ctrl+Y}{Up}{Up}{Up}{Shift+Ins}{Esc}");
+  Edited e(steps, {"one", "two", "three"});
+  e.run();
+  EXPECT_EQ(e.content(), (Lines{"two", "one", "three"}));
+  EXPECT_EQ(e.state().paste.rows, (Lines{"one"}));
 }
 
 TEST(Blocks, ShiftInsBeforeAnyCaptureDoesNothing) {
@@ -186,6 +232,15 @@ TEST(Blocks, APasteTheTextHasNoRoomForIsRefusedWhole) {
   EXPECT_EQ(e.state().paste.rows, (Lines{"a", ""}));
   EXPECT_EQ(e.content(), (Lines{"a", "b", "c"}));
   EXPECT_EQ(e.state().cursorLine, 2);
+  EXPECT_EQ(steps.tones().size(), 1u) << "the refusal beeps";
+
+  // With a line free the same paste goes in, without a beep.
+  Steps room;
+  room.keys("{Shift+Down}{Home}{Shift+Ins}{Esc}");
+  Edited r(room, {"a", "b", "c"}, 0, 4);
+  r.run();
+  EXPECT_EQ(r.content(), (Lines{"a", "a", "b", "c"}));
+  EXPECT_TRUE(room.tones().empty());
 }
 
 }  // namespace

@@ -201,6 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{
             "Ctrl-Left to the start of the word", {"abc def"}, kNoWrap, false, 1, 7, "{Ctrl+Left}", {"abc def"}, 1, 5},
         KeyCase{"... and of the word before", {"abc def"}, kNoWrap, false, 1, 5, "{Ctrl+Left}", {"abc def"}, 1, 1},
+        KeyCase{
+            "... also behind a single leading blank", {" abc"}, kNoWrap, false, 1, 4, "{Ctrl+Left}", {" abc"}, 1, 2},
+        KeyCase{
+            "from a line's first word to its start", {"   abc"}, kNoWrap, false, 1, 4, "{Ctrl+Left}", {"   abc"}, 1, 1},
         KeyCase{"Ctrl-Left at column 1 goes to the last word of the line above",
                 {"abc def", "ghi"},
                 kNoWrap,

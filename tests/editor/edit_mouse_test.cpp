@@ -179,6 +179,21 @@ TEST(Mouse, PressAndReleaseWithoutMovingOnlyMovesTheCursor) {
   EXPECT_EQ(anchorColumn, 9);
 }
 
+TEST(Mouse, OnAFiftyRowScreenTheDriversEightPixelRowsAreRead) {
+  // Under DOS 6 the mouse driver keeps 8 pixel rows per text row on a
+  // 50-row screen (it confines the pointer in them too): a click on row
+  // 40 lands on row 40.
+  Steps steps;
+  steps.click(40, 10).keys("{Esc}");
+  Edited e(steps, 60);
+  e.rig.machine.bios().setRowsMinusOne(49);
+  e.rig.machine.mouse().setScreen(640, 400, true);
+  e.rows = 45;
+  e.run();
+  EXPECT_EQ(e.state().cursorLine, 40 - 3 + 1);
+  EXPECT_EQ(e.state().cursorColumn, 9);
+}
+
 TEST(Mouse, APressAnywhereEndsAMarkingWithoutACapture) {
   Shot marked, pressed;
   Steps steps;
@@ -235,6 +250,26 @@ TEST(Mouse, HeldOnTheRowBelowTheTextAMarkingScrollsALineEveryTenthOfASecond) {
   // is two ticks: between 9 and 10 lines a second.
   EXPECT_GE(scrolled, static_cast<int>(seconds * 9) - 1) << seconds << " s";
   EXPECT_LE(scrolled, static_cast<int>(seconds * 10) + 1) << seconds << " s";
+}
+
+TEST(Mouse, AtTheFramesCornerAMarkingScrollsByRowsAndKeepsTheCursorInTheColumns) {
+  // Dragged from the text onto the top-right corner (row T-1, column
+  // L+W): the row above the text scrolls it, and the cursor stays in the
+  // window's last column, so the window does not also move a column.
+  Steps steps;
+  int top = 0, left = 0, column = 0;
+  steps.keys("{PgDn}").press(5, 10).move(4, 20).move(2, 32).then([&](pc::Machine&) {
+    const editor::EditorState& s = editor::EditorStateOfProgram();
+    top = s.topLine;
+    left = s.leftColumn;
+    column = s.cursorColumn;
+  });
+  steps.release(2, 32).keys("{Esc}{Esc}");
+  Edited e(steps, 60);
+  e.run();
+  EXPECT_EQ(top, 5) << "one line up from line 6";
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(column, 30);
 }
 
 TEST(Mouse, AButtonHeldOnTheTrackPagesWhileHeld) {
@@ -303,6 +338,84 @@ TEST(Mouse, TheTopLeftCornerResizesWithTheBottomRightFixed) {
   EXPECT_EQ(text(shown.view(), 4, 20, 20), "↕");
 }
 
+TEST(Mouse, TheThumbsAreDraggedAlongTheirTracks) {
+  // 90 lines: the vertical thumb at row 4 (position 0) maps its three
+  // cells to floor(90 x (row - 4) / 2) + 1. Down to row 6: line 91, the
+  // window from min(91, 90 - 5 + 2) = 87; back up to row 5: line 46, the
+  // window from min(87, 46 - 5 + 1) = 42.
+  struct View {
+    int top, cursorLine, left, cursorColumn;
+  };
+  std::vector<View> seen;
+  const auto note = [&](pc::Machine&) {
+    const editor::EditorState& s = editor::EditorStateOfProgram();
+    seen.push_back(View{s.topLine, s.cursorLine, s.leftColumn, s.cursorColumn});
+  };
+  Steps steps;
+  steps.press(4, 32).move(6, 32).then(note).move(5, 32).then(note).release(5, 32);
+  // The horizontal thumb at column 11 (no word wrap: 256 columns over the
+  // 20 cells of the track). To column 21: column floor(256 x 10 / 20) + 1
+  // = 129, the window from 129; back to 16: column 65, the window from
+  // min(129, 65 - 30 + 1) = 36.
+  steps.press(8, 11).move(8, 21).then(note).move(8, 16).then(note).release(8, 16).keys("{Esc}");
+  Edited e(steps, 90);
+  e.run();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].top, 87);
+  EXPECT_EQ(seen[0].cursorLine, 91);
+  EXPECT_EQ(seen[1].top, 42);
+  EXPECT_EQ(seen[1].cursorLine, 46);
+  EXPECT_EQ(seen[2].left, 129);
+  EXPECT_EQ(seen[2].cursorColumn, 129);
+  EXPECT_EQ(seen[3].left, 36);
+  EXPECT_EQ(seen[3].cursorColumn, 65);
+  EXPECT_EQ(seen[3].cursorLine, 46) << "the horizontal thumb leaves the line alone";
+}
+
+TEST(Mouse, TheArrowsScrollByALineOrAColumnWhileHeld) {
+  std::vector<int> tops, lefts, columns;
+  const auto note = [&](pc::Machine&) {
+    const editor::EditorState& s = editor::EditorStateOfProgram();
+    tops.push_back(s.topLine);
+    lefts.push_back(s.leftColumn);
+    columns.push_back(s.cursorColumn);
+  };
+  Steps steps;
+  // The up arrow at the top does nothing; the down arrow moves the window
+  // a line and takes the cursor with it (line 1 would be above it); the
+  // right arrow a column, the cursor too; the left arrow back. Each press
+  // waits out the repeat timer the one before set.
+  steps.press(3, 32).then(note).then(note).release(3, 32).wait(100);
+  steps.press(7, 32).then(note).then(note).release(7, 32).wait(100);
+  steps.press(8, 31).then(note).then(note).release(8, 31).wait(100);
+  steps.press(8, 10).then(note).then(note).release(8, 10).keys("{Esc}");
+  Edited e(steps, 20);
+  e.run();
+  ASSERT_EQ(tops.size(), 8u);
+  EXPECT_EQ(tops[1], 1);
+  EXPECT_EQ(tops[3], 2);
+  EXPECT_EQ(e.state().cursorLine, 2);
+  EXPECT_EQ(lefts[5], 2);
+  EXPECT_EQ(columns[5], 2);
+  EXPECT_EQ(lefts[7], 1);
+  EXPECT_EQ(columns[7], 2) << "still inside the window";
+}
+
+TEST(Mouse, TheMarginIconDraggedRightPutsBackTheRulerItCovered) {
+  Steps steps;
+  steps.press(2, 21).move(2, 24).move(2, 26).release(2, 26).keys("{Esc}");
+  Edited e(steps, 0, 20);
+  e.lines(1) = "aaa bbb ccc ddd eee ";
+  e.lines(2) = editor_test::marked("fff ggg#");
+  e.run();
+  EXPECT_EQ(e.margin, 25);
+  // Text columns 1-30: the old place (20) shows its digit again, the
+  // icon stands at 25.
+  EXPECT_EQ(text(e.rig.view(), 2, 2, 31), "►┬┬┬┼┬┬┬┬1┬┬┬┬┼┬┬┬┬2┬┬┬┬◄┬┬┬┬3");
+  EXPECT_EQ(e.lines(1), "aaa bbb ccc ddd eee fff ");
+  EXPECT_EQ(e.lines(2), editor_test::marked("ggg#"));
+}
+
 TEST(Mouse, TheMarginIconStaysAtColumnTenAndTheTextIsRewrapped) {
   Steps steps;
   // The margin at 20: its icon on the ruler at column L + 20 - 1 = 21.
@@ -338,6 +451,22 @@ TEST(HelpBox, ShowsItsPagesAndTheLetterThatClosesItIsTyped) {
   // Closed, the help box's rectangle right of the window shows what was
   // there before, cell for cell.
   expectAsBefore(e.rig.pageBytes(), before, 2, 33, 12, 80, [](int, int) { return false; });
+}
+
+TEST(HelpBox, UpGoesToTheLastPageAndEscapeOrAPressClosesIt) {
+  Steps steps;
+  Shot last, closed;
+  // Up from the first page shows the fourth (lines 27-34); Escape closes
+  // the help and goes no further; a letter is typed; F1 again, and a
+  // press of the button closes it too.
+  steps.keys("{F1}{Up}").look(last).keys("{Esc}").look(closed).keys("y{F1}").click(20, 40).keys("z{Esc}");
+  Edited e(steps, 3);
+  e.run();
+  EXPECT_EQ(text(last.view(), 3, 22, 78), "║ The text may be scrolled either by sliding the scroll ║");
+  EXPECT_EQ(text(last.view(), 10, 22, 78), "║ it to the desired new position.                       ↕");
+  EXPECT_EQ(text(closed.view(), 2, 22, 31), "┬┬┬┬┼┬┬┬┬3") << "the help is gone, the ruler shows again";
+  EXPECT_EQ(e.lines(1), "yzne 1 of the text") << "neither Escape nor the press reached the editor";
+  EXPECT_EQ(e.action, action::kResume);
 }
 
 }  // namespace

@@ -103,13 +103,26 @@ struct Shot {
   const pc::TextView& view() const { return shown; }
 };
 
+// The menus' StepHost, which also keeps the tones the speaker played.
+class ToneStepHost : public menus_test::StepHost {
+ public:
+  explicit ToneStepHost(std::shared_ptr<std::vector<pc::Tone>> tones) : tones_(std::move(tones)) {}
+  void playTone(pc::Machine&, const pc::Tone& tone) override { tones_->push_back(tone); }
+
+ private:
+  std::shared_ptr<std::vector<pc::Tone>> tones_;
+};
+
 // Steps for the menus' StepHost, one per keyboard poll that finds the
 // buffer empty (the editor polls the keyboard, then the mouse, each pass):
 // keys with their own modifiers (as a terminal without key releases gives
 // them), the mouse in text cells, time passing, and a look at the screen.
 class Steps {
  public:
-  Steps() : host_(std::make_unique<menus_test::StepHost>()) {}
+  Steps() : host_(std::make_unique<ToneStepHost>(tones_)) {}
+
+  // The tones played so far (a beep is one).
+  const std::vector<pc::Tone>& tones() const { return *tones_; }
 
   Steps& keys(const std::string& script) {
     for (const script::ScriptEvent& e : menus_test::parseScript(script)) {
@@ -158,6 +171,7 @@ class Steps {
   }
   void add(menus_test::StepHost::Step step) { host_->steps.push_back(std::move(step)); }
 
+  std::shared_ptr<std::vector<pc::Tone>> tones_ = std::make_shared<std::vector<pc::Tone>>();
   std::unique_ptr<menus_test::StepHost> host_;
 };
 

@@ -232,6 +232,62 @@ TEST(SampleData, TheTwoLineMenuHasTenCommandsWithTheirDescriptions) {
   EXPECT_EQ(prompts(10), "End 1-2-3 session (Have you saved your work?)");
 }
 
+TEST(SampleData, TheEditorsInstructionsAreLines1To41OfAnArrayOf400) {
+  // Checked by hand against the instructions as the demonstration gives
+  // them: each text line keeps its trailing blank (word wrap keeps the
+  // words apart with it when it joins the lines).
+  const std::vector<std::string> instructions = {
+      "                       Edmora Instructions",
+      "",
+      "    The Edmora editing window may be positioned anywhere on the ",
+      "screen, and sized to nearly any number of rows and columns. ",
+      "It features on-line help, full word-wrap, both horizontal and ",
+      "vertical scrolling, as well as block operations for insert, ",
+      "delete, and copy. ",
+      "",
+      "    All of the standard editing keys are supported.  For example, ",
+      "Home and End move to the beginning and end of the line, the ",
+      "PgUp and PgDn keys scroll the screen by pages, and Ctrl-PgUp ",
+      "and Ctrl-PgDn move to the first and last lines respectively. ",
+      "The cursor may also be moved to the top or bottom of the edit ",
+      "window with the Ctrl-Home and Ctrl-End keys. ",
+      "",
+      "    Similar to the QuickBASIC editor, Edmora uses the Ctrl-Left ",
+      "and Ctrl-Right arrow keys to move the cursor by words, and ",
+      "blocks are marked with any of the Shift-Cursor keys.  Notice ",
+      "that blocks may also be marked using a combination of the ",
+      "Shift AND Ctrl arrows to jump by whole words.  Beyond the ",
+      "usual block operations, however, Edmora also supports block ",
+      "operations on COLUMNS. ",
+      "",
+      "    To mark a block in sentence mode, place the cursor at the ",
+      "beginning of the block and press the Shift-Right arrow key. ",
+      "The marked block will be highlighted as the cursor travels ",
+      "over the text.  Alternately, entire lines may be marked by ",
+      "placing the cursor at the desired starting point and pressing ",
+      "the Shift-Down arrow key. ",
+      "",
+      "    To mark a column, place the cursor at the upper left corner ",
+      "of the block and press the Shift-Right arrow key until the ",
+      "highlight extends to the desired right edge.  Then, press ",
+      "Shift-Down until the bottom of the block has been reached. ",
+      "",
+      "    Regardless of which marking mode is used, the block will be ",
+      "captured as soon as any non-marking key has been pressed.  If ",
+      "either Del or Shift-Del is pressed, the block will first be ",
+      "captured and then deleted.  To paste the block from the ",
+      "buffer into the text at the current cursor location, simply ",
+      "press Shift-Ins. ",
+  };
+  console::Array<std::string> lines;
+  showkit::LoadEditorInstructions(lines);
+  ASSERT_EQ(lines.lbound(), 0);
+  ASSERT_EQ(lines.ubound(), 400);
+  for (int i = 1; i <= 41; ++i) EXPECT_EQ(lines(i), instructions[static_cast<size_t>(i - 1)]) << "line " << i;
+  EXPECT_TRUE(lines(0).empty());
+  for (int i = 42; i <= 400; ++i) ASSERT_TRUE(lines(i).empty()) << "line " << i;
+}
+
 // The about box with its image, over a screen of its own, as the main loop
 // calls it: six showings run the five pairs in turn and start again.
 TEST(AboutBox, SixShowingsRunTheFivePairsInTurnAndStartAgain) {

@@ -34,6 +34,47 @@ class SoundTap : public pc::Host {
   std::unique_ptr<audio::ToneSink> sink_;
 };
 
+// Looks at the screen before the frontend presents it, by the rule the
+// headless frontend presents with.
+class RecordingTap : public pc::Host {
+ public:
+  RecordingTap(std::unique_ptr<pc::Host> inner, image::ScreenRecorder& recorder)
+      : inner_(std::move(inner)), recorder_(recorder) {}
+  void inputPoll(pc::Machine& m, pc::PollKind k) override {
+    look(m, true);
+    inner_->inputPoll(m, k);
+  }
+  void timePassed(pc::Machine& m) override {
+    look(m, false);
+    inner_->timePassed(m);
+  }
+  void waitUntil(pc::Machine& m, uint64_t until) override {
+    look(m, false);
+    inner_->waitUntil(m, until);
+  }
+  void playTone(pc::Machine& m, const pc::Tone& tone) override { inner_->playTone(m, tone); }
+  void promptStarted(pc::Machine& m) override {
+    look(m, true);
+    inner_->promptStarted(m);
+  }
+  void programEnding(pc::Machine& m) override {
+    look(m, true);
+    inner_->programEnding(m);
+  }
+
+ private:
+  void look(pc::Machine& m, bool always) {
+    const uint64_t now = m.clock().now();
+    if (!always && last_ && now >= *last_ && now - *last_ < image::kRecordingFrameMicros) return;
+    last_ = now;
+    recorder_.look(m);
+  }
+
+  std::unique_ptr<pc::Host> inner_;
+  image::ScreenRecorder& recorder_;
+  std::optional<uint64_t> last_;
+};
+
 }  // namespace
 
 MadeHost makeHost(Frontend frontend, const Options& options, const ProgramInfo& program, script::KeyScript script,
@@ -90,6 +131,14 @@ std::optional<std::string> checkOutputFile(Option option, const fs::path& file) 
 
 std::unique_ptr<pc::Host> withSound(std::unique_ptr<pc::Host> host, std::unique_ptr<audio::ToneSink> sound) {
   return std::make_unique<SoundTap>(std::move(host), std::move(sound));
+}
+
+}  // namespace launcher
+
+namespace launcher {
+
+std::unique_ptr<pc::Host> withRecording(std::unique_ptr<pc::Host> host, image::ScreenRecorder& recorder) {
+  return std::make_unique<RecordingTap>(std::move(host), recorder);
 }
 
 }  // namespace launcher

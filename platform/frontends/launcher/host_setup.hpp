@@ -1,8 +1,8 @@
 // The host of a run and what goes beside it: the chosen frontend's host,
 // the sound card for a frontend that has no speaker of its own (the
-// terminal), and the files the run writes as it goes (the printer's tape,
-// the WAV recording), which are checked before the run starts but opened
-// only once it does.
+// terminal), the recording of the screen, and the files the run writes as
+// it goes (the printer's tape, the WAV recording), which are checked
+// before the run starts but opened only once it does.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/frontends/audio/sinks.hpp"
+#include "platform/frontends/image/screen_recorder.hpp"
 #include "platform/frontends/launcher/options.hpp"
 #include "platform/frontends/launcher/program.hpp"
 #include "platform/frontends/script/keyscript.hpp"
@@ -38,5 +39,11 @@ std::optional<std::string> checkOutputFile(Option option, const std::filesystem:
 
 // Hands every tone to `sound` as well as to `host`.
 std::unique_ptr<pc::Host> withSound(std::unique_ptr<pc::Host> host, std::unique_ptr<audio::ToneSink> sound);
+
+// Shows `recorder` the screen at the moments a frontend presents it, for
+// every frontend alike: at each input poll, at waits and spent time at
+// most once a monitor's frame, at each key prompt and at the end, always
+// before `host` takes the call. The recorder must outlive the host.
+std::unique_ptr<pc::Host> withRecording(std::unique_ptr<pc::Host> host, image::ScreenRecorder& recorder);
 
 }  // namespace launcher

@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "platform/frontends/audio/sinks.hpp"
 #include "platform/frontends/audio/wav_recorder.hpp"
+#include "platform/frontends/image/screen_recorder.hpp"
+#include "platform/frontends/image/whole_file.hpp"
 #include "platform/frontends/launcher/frontend_choice.hpp"
 #include "platform/frontends/launcher/host_setup.hpp"
 #include "platform/frontends/launcher/machine_setup.hpp"
@@ -15,14 +18,32 @@
 #include "platform/frontends/terminal/tty.hpp"
 #include "platform/frontends/window/window_host.hpp"
 #include "platform/pc/exit.hpp"
+#include "platform/pc/text_escape.hpp"
 
 namespace launcher {
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+// The project's version, from CMake.
+constexpr const char* kVersion = SK_VERSION;
+
+// A message as it may be shown on the terminal: its lines kept, and every
+// control character in them (outside input quoted in it: a file name, an
+// option's value) escaped, so that nothing it quotes can drive the
+// terminal.
+std::string shown(std::string_view message) {
+  std::string out;
+  size_t from = 0;
+  for (;;) {
+    const size_t end = message.find('\n', from);
+    out += pc::escapeControls(message.substr(from, end == std::string_view::npos ? end : end - from));
+    if (end == std::string_view::npos) return out;
+    out += '\n';
+    from = end + 1;
+  }
+}
 
 int usageError(const ProgramInfo& info, const std::string& message) {
-  std::cerr << info.name << ": " << message << "\nTry '" << info.name << " " << dashed(Option::Help)
+  std::cerr << info.name << ": " << shown(message) << "\nTry '" << info.name << " " << dashed(Option::Help)
             << "' for more information.\n";
   return static_cast<int>(pc::ExitStatus::Usage);
 }
@@ -34,6 +55,23 @@ void printHelp(const ProgramInfo& info) {
             << "In a terminal, Ctrl+] twice ends the program and Ctrl+] then z suspends it\n"
             << "(the program itself reads Ctrl+C and Ctrl+Z as keys, as on DOS).\n\n"
             << "Exit status: 0 after a normal end, 1 after a run-time error, 2 after a usage error.\n";
+}
+
+// The version and where the data files come from, as a run with these
+// options would read them.
+void printVersion(const ProgramInfo& info, const Options& options) {
+  std::cout << info.name << " " << kVersion << "\n";
+  std::optional<std::filesystem::path> data;
+  if (options.dataDir) {
+    std::error_code ec;
+    data = std::filesystem::absolute(*options.dataDir, ec);
+  } else if (!options.noDataDir) {
+    data = defaultDataDir(info);
+  }
+  std::cout << "Data files are read from the current directory"
+            << (data ? ", then from " + shown(data->string())
+                     : std::string(options.noDataDir ? " only (--data-dir=none)" : "; no data folder was found"))
+            << "\n";
 }
 
 // The surroundings as they are: the environment, the terminal, SDL.
@@ -60,7 +98,7 @@ class RealSurroundings : public Surroundings {
   // terminal host.
   bool terminalGraphics() override {
     graphics = terminal::probeGraphics([](const char* name) { return std::getenv(name); });
-    if (!graphics.warning.empty()) std::cerr << info_.name << ": " << graphics.warning << "\n";
+    if (!graphics.warning.empty()) std::cerr << info_.name << ": " << shown(graphics.warning) << "\n";
     return graphics.protocol != terminal::GraphicsProtocol::None;
   }
 
@@ -82,7 +120,8 @@ std::string joined(const std::vector<std::string>& parts) {
 // Runs the body on a machine shown by `host` and ends the recording; the
 // exit status, with its message on standard error once the host is gone.
 int runProgram(const ProgramInfo& info, const Options& options, const pc::MachineConfig& config,
-               std::unique_ptr<pc::Host> host, audio::WavRecorder* wav, const Body& body) {
+               std::unique_ptr<pc::Host> host, audio::WavRecorder* wav, image::ScreenRecorder* recording,
+               const Body& body) {
   pc::Machine machine(config, *host);
   // The machine starts at a DOS prompt with the command that started the
   // program on it, as if it had just been typed.
@@ -117,8 +156,16 @@ int runProgram(const ProgramInfo& info, const Options& options, const pc::Machin
       message = info.name + ": " + dashed(Option::Wav) + ": " + error;
     }
   }
+  if (recording) {
+    std::string error;
+    auto bytes = recording->finish(machine.clock().now(), &error);
+    if ((!bytes || !image::writeWholeFile(*options.record, *bytes, &error)) && message.empty()) {
+      status = pc::ExitStatus::RuntimeError;
+      message = info.name + ": " + dashed(Option::Record) + ": cannot write " + options.record->string() + ": " + error;
+    }
+  }
   host.reset();  // the frontend puts the terminal back before anything is printed
-  if (!message.empty()) std::cerr << message << "\n";
+  if (!message.empty()) std::cerr << shown(message) << "\n";
   return static_cast<int>(status);
 }
 
@@ -133,7 +180,7 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
     return 0;
   }
   if (options.version) {
-    std::cout << info.name << " " << kVersion << "\n";
+    printVersion(info, options);
     return 0;
   }
 
@@ -148,8 +195,8 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
   auto configured = machineConfig(options, info, frontend);
   if (const auto* error = std::get_if<std::string>(&configured)) return usageError(info, *error);
   const pc::MachineConfig config = std::get<pc::MachineConfig>(std::move(configured));
-  for (const auto& [option, file] :
-       {std::pair{Option::Printer, options.printer}, std::pair{Option::Wav, options.wav}}) {
+  for (const auto& [option, file] : {std::pair{Option::Printer, options.printer}, std::pair{Option::Wav, options.wav},
+                                     std::pair{Option::Record, options.record}}) {
     if (!file) continue;
     if (const auto refused = checkOutputFile(option, *file)) return usageError(info, *refused);
   }
@@ -178,8 +225,13 @@ int run(int argc, char** argv, const ProgramInfo& info, const Body& body) {
     sound->add(std::move(recorder));
   }
   if (!sound->empty()) host = withSound(std::move(host), std::move(sound));
+  std::unique_ptr<image::ScreenRecorder> recording;
+  if (options.record) {
+    recording = std::make_unique<image::ScreenRecorder>();
+    host = withRecording(std::move(host), *recording);
+  }
 
-  return runProgram(info, options, config, std::move(host), wav, body);
+  return runProgram(info, options, config, std::move(host), wav, recording.get(), body);
 }
 
 }  // namespace launcher

@@ -187,6 +187,15 @@ constexpr Spec kSpecs[] = {
        o.wav = std::filesystem::path(v);
        return {};
      }},
+    {.id = Option::Record,
+     .name = "record",
+     .value = "FILE",
+     .help = "record what the screen shows, with its times, as an animated PNG",
+     .apply = [](Options& o, std::string_view v) -> Complaint {
+       if (v.empty()) return "needs a file name";
+       o.record = std::filesystem::path(v);
+       return {};
+     }},
     {.id = Option::Speed,
      .name = "speed",
      .value = "N",
@@ -363,6 +372,40 @@ std::string optionsHelp(const ProgramInfo& program) {
     if (!s.value.empty()) line += "=" + std::string(s.value);
     line += std::string(line.size() + 2 <= kHelpColumn ? kHelpColumn - line.size() : 2, ' ');
     out += line + std::string(s.help) + "\n";
+  }
+  return out;
+}
+
+namespace {
+
+// Text for roff: backslashes doubled, minus signs made plain, and a line
+// never starting with a control character.
+std::string roff(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+  return out;
+}
+
+}  // namespace
+
+std::string optionsManual(const ProgramInfo& program) {
+  std::string out;
+  for (const Spec& s : kSpecs) {
+    if (!has(program, s)) continue;
+    out += ".TP\n\\fB";
+    if (!s.shortForm.empty()) out += roff(s.shortForm) + "\\fR, \\fB";
+    out += roff(dashed(s.id)) + "\\fR";
+    if (!s.value.empty()) out += "=\\fI" + roff(s.value) + "\\fR";
+    out += "\n" + roff(s.help) + "\n";
   }
   return out;
 }

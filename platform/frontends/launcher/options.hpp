@@ -35,6 +35,7 @@ struct Options {
   std::optional<uint64_t> time;  // microseconds since midnight
   std::optional<std::filesystem::path> printer;
   std::optional<std::filesystem::path> wav;
+  std::optional<std::filesystem::path> record;  // --record=FILE: the screen as an animated PNG
   double speed = 1.0;
   bool noDataDir = false;  // --data-dir=none
   std::optional<std::filesystem::path> dataDir;
@@ -62,6 +63,7 @@ enum class Option : uint8_t {
   Time,
   Printer,
   Wav,
+  Record,
   Speed,
   DataDir,
   StringSpace,
@@ -80,6 +82,9 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
 
 // The list of the program's options for --help.
 std::string optionsHelp(const ProgramInfo& program);
+// The same list as the OPTIONS of a manual page (roff, one .TP paragraph
+// an option), so the man pages say what --help says.
+std::string optionsManual(const ProgramInfo& program);
 
 // "HH:MM:SS" or "HH:MM:SS.hh" to microseconds since midnight; "MM-DD-YYYY"
 // to a date.

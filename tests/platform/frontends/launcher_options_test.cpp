@@ -98,10 +98,10 @@ TEST(LauncherOptions, MistakesNameTheOption) {
 // a text program has no key prompts to dump and no pictures to write.
 TEST(LauncherOptions, TheHelpListsWhatTheProgramHas) {
   const std::vector<std::string> everyone = {
-      "--frontend=",    "--window", "--headless",   "--adapter=",  "--no-mouse",      "--hercules-driver=",
-      "--dos-version=", "--keys=",  "--keys-file=", "--dump-dir=", "--date=",         "--time=",
-      "--printer=",     "--wav=",   "--speed=",     "--data-dir=", "--string-space=", "-h, --help",
-      "--version"};
+      "--frontend=",    "--window", "--headless",   "--adapter=",  "--no-mouse",  "--hercules-driver=",
+      "--dos-version=", "--keys=",  "--keys-file=", "--dump-dir=", "--date=",     "--time=",
+      "--printer=",     "--wav=",   "--record=",    "--speed=",    "--data-dir=", "--string-space=",
+      "-h, --help",     "--version"};
   const std::vector<std::string> graphicalOnly = {"--dump-prompts", "--pictures="};
   for (const bool graphical : {false, true}) {
     const std::string help = launcher::optionsHelp(program(graphical));

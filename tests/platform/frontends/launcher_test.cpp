@@ -142,11 +142,42 @@ TEST_F(Launcher, ARefusedRunLeavesItsOutputFilesAlone) {
 // message names the option.
 TEST_F(Launcher, AnOutputThatCannotBeWrittenIsAUsageError) {
   fs::create_directories(dir_ / "folder");
-  for (const std::string option : {"--wav", "--printer"}) {
+  for (const std::string option : {"--wav", "--printer", "--record"}) {
     for (const std::string file : {"folder", "no/such/place/file"}) {
       const Outcome r = run("--headless --keys='{Esc}' " + option + "=" + file, dir_);
       EXPECT_EQ(r.status, 2) << option << "=" << file;
       EXPECT_NE(r.err.find(option + ": cannot open " + file), std::string::npos) << r.err;
+    }
+  }
+}
+
+// Outside input quoted in a message (an option's value, a file name) cannot
+// drive the terminal: its control characters, C1 included, come out
+// escaped.
+TEST_F(Launcher, MessagesShowTheControlCharactersTheyQuoteEscaped) {
+  struct Case {
+    std::string args, shown;
+  } cases[] = {
+      {"--headless --adapter=$'\\e[31m'", "not '\\x1b[31m'"},
+      {"--headless $'--x\\u009b2J'", "unknown option --x\\x9b2J"},
+      {"--headless --data-dir=$'a\\x07b'", "--data-dir: a\\x07b"},
+      {"--headless --keys='{Esc}' --printer=$'no/such\\rdir/tape'", "cannot open no/such\\x0ddir/tape"},
+  };
+  for (const auto& c : cases) {
+    // $'...' is bash's quoting; the run goes through /bin/sh otherwise.
+    const fs::path errFile = dir_ / "stderr.txt";
+    const std::string cmd = "cd '" + dir_.string() + "' && bash -c \"'" + std::string(CONSOLE_DEMO) + "' " + c.args +
+                            "\" 2>'" + errFile.string() + "' >/dev/null";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << c.args;
+    std::ifstream in(errFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string err = text.str();
+    EXPECT_NE(err.find(c.shown), std::string::npos) << c.args << "\n" << err;
+    for (const char ch : err) {
+      const auto byte = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7F && byte != 0xC2)) << c.args << ": byte " << int(byte);
     }
   }
 }
