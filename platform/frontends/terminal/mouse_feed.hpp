@@ -7,11 +7,14 @@
 // saw it held. Here a change of the buttons is handed on only once the
 // program has looked at the mouse since the last moves, and moves only
 // once it has looked since the last change; moves in a row are merged.
-// A program that polls the keyboard kPollsWithoutLook times without
-// looking at the mouse is not following it, and gets the rest anyway
-// (time alone counts for nothing: a program drawing between two looks
-// would look again once done). Pure: the host feeds it, tells it of the
-// program's polls and calls next() when it delivers input.
+// A step may be handed on at any pump of the host's (a keyboard poll,
+// time the program spends drawing); the look that follows reads it, and
+// only after that look may the next follow. A program that polls the
+// keyboard kPollsWithoutLook times without looking at the mouse is not
+// following it, and gets the rest anyway (time alone counts for nothing:
+// a program drawing between two looks would look again once done).
+// Pure: the host feeds it, calls next() whenever it delivers input, and
+// tells it of each of the program's polls once the poll's input is in.
 #pragma once
 
 #include <cstdint>
@@ -33,17 +36,19 @@ class MouseFeed {
  public:
   // A report from the terminal, as the driver's state it leads to.
   void push(MouseState s);
-  // The program has looked at the mouse (a mouse poll).
+  // The program has looked at the mouse (a mouse poll), after what next()
+  // handed on at that poll: it reads the driver's state as it stands.
   void looked() {
     last_ = Last::None;
     keyboardPolls_ = 0;
   }
-  // The program has polled the keyboard.
+  // The program has polled the keyboard (after that poll's next()).
   void keyboardPolled() {
     if (++keyboardPolls_ >= kPollsWithoutLook) looked();
   }
   // The state to give the driver now, if any: one step at a time, each
-  // after the program has looked at the one before.
+  // after the program has looked at the one before (or has gone
+  // kPollsWithoutLook keyboard polls without looking).
   std::optional<MouseState> next();
   // Forgets what waits (the terminal was given away).
   void clear();

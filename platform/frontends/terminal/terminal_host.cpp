@@ -422,14 +422,18 @@ bool TerminalHost::deliverLive(pc::Machine& machine) {
 // --- the host interface -----------------------------------------------------
 
 void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
-  // A look at the mouse: the program has seen what the driver had since
-  // its last look, and the next step may follow.
+  pacer_.inputPoll(machine, kind);
+  // The poll's input is in: a look at the mouse now reads the driver's
+  // state as it stands, with any step handed on since the last look (at
+  // this poll, at a keyboard poll, while the program drew), and the next
+  // step may follow. Counted before the pump, the look would let the next
+  // step overtake one handed on elsewhere: a drag's last move, read at a
+  // keyboard poll, undone by its release at the look that should show it.
   if (kind == pc::PollKind::Mouse) {
     mouseFeed_.looked();
   } else {
     mouseFeed_.keyboardPolled();
   }
-  pacer_.inputPoll(machine, kind);
 }
 
 void TerminalHost::timePassed(pc::Machine& machine) { pacer_.timePassed(machine); }
