@@ -96,11 +96,13 @@ bool waitUntil(std::chrono::milliseconds patience, Done done, std::chrono::milli
   }
 }
 
-// Starts a program with its output thrown away; 0 when it cannot start.
-// `env` entries (NAME=VALUE) are added to the test's own environment. The
-// program is ended (SIGTERM) if the test process dies first, so that a
-// test killed by its time limit leaves no X server or terminal behind.
-inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, int closeFd = -1) {
+// Starts a program with its output thrown away, or written to `output`
+// when given; 0 when it cannot start. `env` entries (NAME=VALUE) are
+// added to the test's own environment. The program is ended (SIGTERM) if
+// the test process dies first, so that a test killed by its time limit
+// leaves no X server or terminal behind.
+inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, int closeFd = -1,
+                   const fs::path& output = {}) {
   std::vector<std::string> copy = args;
   std::vector<char*> argv;
   for (auto& a : copy) argv.push_back(a.data());
@@ -123,7 +125,9 @@ inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::
     if (getppid() != parent) _exit(127);
     if (closeFd >= 0) close(closeFd);
     const int devNull = open("/dev/null", O_RDWR);
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(devNull, fd);
+    const int out = output.empty() ? devNull : open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    dup2(devNull, STDIN_FILENO);
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) dup2(out < 0 ? devNull : out, fd);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -246,13 +250,18 @@ class XServer {
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
-  // Starts Xvfb with a screen of `width` x `height`; false when it cannot.
-  bool start(int width, int height) {
+  // Starts Xvfb with a screen of `width` x `height`, its messages in
+  // `log`; false when it cannot. The server does not reset when its last
+  // client leaves (-noreset): a reset after the check below, or between
+  // two windows, made a terminal starting meanwhile fail to open the
+  // display ("Can't open display") now and then, when the machine was busy.
+  bool start(int width, int height, const fs::path& log) {
+    log_ = log;
     int fds[2];
     if (pipe(fds) != 0) return false;
     pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-                 {}, fds[0]);
+                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
+                 {}, fds[0], log);
     close(fds[1]);
     constexpr int kStartMs = 10'000;
     const std::string number = pid_ > 0 ? xvfb_test::readDisplayNumber(fds[0], kStartMs) : std::string();
@@ -265,7 +274,7 @@ class XServer {
     // A server that has written its number may still be settling while
     // others start beside it: wait until it answers.
     if (waitUntil(
-            5s, [&] { return screenshot(display_).has_value(); }, 50ms))
+            20s, [&] { return screenshot(display_).has_value(); }, 50ms))
       return true;
     stop(pid_);
     display_.clear();
@@ -273,6 +282,8 @@ class XServer {
   }
 
   const std::string& display() const { return display_; }
+  // What the server has said so far.
+  std::string messages() const { return readFile(log_); }
 
   // Runs xdotool on this server; what it prints.
   std::string xdotool(const std::string& args) const {
@@ -282,6 +293,7 @@ class XServer {
  private:
   pid_t pid_ = 0;
   std::string display_;
+  fs::path log_;
 };
 
 // --- terminals -------------------------------------------------------------------
@@ -391,6 +403,8 @@ class TerminalWindow {
       conf.close();
       inner = "screen -c " + quote((dir_ / "screenrc").string()) + " -S " + name_ + " " + inner;
     }
+    // What ends the terminal's command is told in its log.
+    inner += "; echo \"the terminal's command ended with status $?\" >>" + quote((dir_ / "terminal.log").string());
     // Each terminal gets a clean environment of a login on this display:
     // its own TERM, no COLORTERM unless it sets one itself, the C.UTF-8
     // locale, a home of its own (kitty and mlterm write there).
@@ -468,20 +482,27 @@ class TerminalWindow {
         args.insert(args.end(), {"-e", "sh", "-c", inner});
         break;
     }
-    pid_ = spawn(args, env);
+    pid_ = spawn(args, env, -1, dir_ / "terminal.log");
     if (pid_ <= 0) return;
     // The window, found by its name (mlterm names its class with it).
     const std::string search = spec.emulator == Emulator::Mlterm ? "--class" : "--classname";
+    bool running = true;
     waitUntil(20s, [&] {
       window_ = trimmed(x_.xdotool("search --onlyvisible " + search + " " + name_));
       if (const size_t nl = window_.find('\n'); nl != std::string::npos) window_.resize(nl);
+      int status = 0;
+      if (window_.empty() && waitpid(pid_, &status, WNOHANG) == pid_) {
+        running = false;
+        pid_ = 0;
+        return true;
+      }
       return !window_.empty();
     });
     if (window_.empty()) {
-      int status = 0;
-      const bool running = waitpid(pid_, &status, WNOHANG) == 0;
       why_ = std::string(running ? "running" : "ended") +
-             "; windows: " + capture("DISPLAY=" + x_.display() + " xwininfo -root -tree 2>&1 | grep -c '\"'");
+             "; windows: " + capture("DISPLAY=" + x_.display() + " xwininfo -root -tree 2>&1 | grep -c '\"'") +
+             "; its output:\n" + readFile(dir_ / "terminal.log") + "the X server " + x_.display() + " said:\n" +
+             x_.messages();
       return;
     }
     if (spec.emulator == Emulator::Kitty)
@@ -928,7 +949,8 @@ class TerminalTest : public ::testing::Test {
   void SetUp() override {
     if (const std::string why = missingTools(emulator(), multiplexer()); !why.empty()) GTEST_SKIP() << why;
     scratch_.emplace("sk-xterm");
-    ASSERT_TRUE(x_.start(kScreenWidth, kScreenHeight)) << "Xvfb did not start";
+    ASSERT_TRUE(x_.start(kScreenWidth, kScreenHeight, scratch_->path() / "xvfb.log"))
+        << "Xvfb did not start: " << x_.messages();
   }
   void TearDown() override {
     actual_.reset();

@@ -125,8 +125,11 @@ class XtermGraphics : public ::testing::Test {
     if (!have("Xvfb") || !have("xterm") || !have("xwd")) return;
     int fds[2];
     if (pipe(fds) != 0) return;
-    server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                    {}, fds[0]);
+    // -noreset: a server left by its last client (the check below, or a
+    // test's xterm) resets, and an xterm started meanwhile finds no display.
+    server_ = spawn(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+        {}, fds[0]);
     close(fds[1]);
     constexpr int kStartMs = 10'000;
     const std::string number = server_ > 0 ? xvfb_test::readDisplayNumber(fds[0], kStartMs) : std::string();
