@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,15 +36,18 @@ class ThroughAMultiplexer : public ProgramTest, public ::testing::WithParamInter
   bool pcColours() const override { return true; }
 
   // What the multiplexer's window holds, as text, by its own dump.
+  // screen's hardcopy is written after the command has returned, and the
+  // file is there before its text: it is read until two reads agree.
   std::string windowText() const {
     if (GetParam() == Multiplexer::Tmux) return term().tmux("capture-pane -p");
     const fs::path file = term().folder() / "hardcopy";
     fs::remove(file);
     term().screen("-X hardcopy " + quote(file.string()));
-    std::string text;
-    waitUntil(5s, [&] {
+    std::string text, before;
+    waitUntil(kPatience, [&] {
+      before = text;
       text = readFile(file);
-      return fs::exists(file);
+      return !text.empty() && text == before;
     });
     return text;
   }
@@ -95,12 +99,19 @@ TEST_P(ThroughAMultiplexer, KeysMouseAndColoursThenTheExitGivesTheWindowBack) {
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
   };
-  const std::string text = ascii(windowText());
+  std::vector<std::string> lines;
   for (int row = 0; row < last->rows; row += 3) {
     std::string line;
     for (int c = 0; c < last->columns; ++c) line += last->character(row, c);
-    EXPECT_NE(text.find(ascii(line)), std::string::npos) << "row " << row + 1 << ": " << line;
+    lines.push_back(ascii(line));
   }
+  std::string text;
+  auto holds = [&](const std::string& line) { return text.find(line) != std::string::npos; };
+  waitUntil(kPatience, [&] {
+    text = ascii(windowText());
+    return std::all_of(lines.begin(), lines.end(), holds);
+  });
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(holds(lines[i])) << "row " << 3 * i + 1 << ": " << lines[i];
   // GNU screen holds a lone Escape back until the next key comes: Escape
   // leaves the editor only with End after it.
   term().key("Escape End Return");
@@ -122,11 +133,13 @@ TEST_P(ThroughAMultiplexer, SigtermGivesTheWindowBack) {
 }
 
 // What the multiplexer answers for the outer xterm: neither the kitty
-// keyboard protocol nor pictures pass through.
+// keyboard protocol nor pictures pass through, and there is no
+// synchronized update (the cell size is the outer xterm's, which the
+// multiplexer may or may not pass on).
 TEST_P(ThroughAMultiplexer, AnswersNeitherKittyNorPictures) {
   const std::string answers = probe();
-  EXPECT_EQ(answers.substr(0, answers.find("synchronized")), "kitty-keyboard no\n") << answers;
-  EXPECT_NE(answers.find("pictures none\n"), std::string::npos) << answers;
+  EXPECT_EQ(answers.substr(0, answers.find("cell")), "kitty-keyboard no\nsynchronized-update no\npictures none\n")
+      << answers;
 }
 
 INSTANTIATE_TEST_SUITE_P(InXterm, ThroughAMultiplexer, ::testing::Values(Multiplexer::Tmux, Multiplexer::Screen),

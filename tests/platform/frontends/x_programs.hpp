@@ -54,6 +54,7 @@ class ProgramTest : public TerminalTest {
   std::string probe(int columns = 80, int rows = 25) {
     const fs::path file = scratch_->path() / "probe.txt";
     start(quote(kProbe) + " " + quote(file.string()), columns, rows, false);
+    if (HasFatalFailure()) return "";
     EXPECT_EQ(actual_->waitForExit(), 0) << actual_->stderrText();
     return readFile(file);
   }
