@@ -16,7 +16,8 @@ cd "$(dirname "$0")"
 
 PACKAGES="build-essential cmake ninja-build pkg-config git libgtest-dev libgmock-dev
   libbenchmark-dev libpng-dev zlib1g-dev libsdl2-dev console-data clang
-  libclang-rt-14-dev clang-format tmux xvfb xterm x11-apps imagemagick gnuplot-nox"
+  libclang-rt-14-dev clang-format tmux xvfb xterm x11-apps imagemagick gnuplot-nox
+  kitty mlterm screen xdotool xfonts-base"
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 

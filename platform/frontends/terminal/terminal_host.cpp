@@ -53,7 +53,10 @@ constexpr const char* kKittyOn = "\x1b[>15u\x1b[?1004h";
 constexpr const char* kKittyOff = "\x1b[<u\x1b[?1004l";
 constexpr const char* kModifyOtherKeysOn = "\x1b[>4;1m";
 constexpr const char* kModifyOtherKeysOff = "\x1b[>4m";
-constexpr const char* kLeaveModes = "\x1b[?2004l\x1b[?1036l\x1b(B\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+// The screen is cleared before the alternate screen is left: a terminal
+// without one (GNU screen with its default "altscreen off", the Linux
+// console) would otherwise keep the program's last frame under the shell.
+constexpr const char* kLeaveModes = "\x1b[?2004l\x1b[?1036l\x1b(B\x1b[0 q\x1b[?25h\x1b[?7h\x1b[H\x1b[2J\x1b[?1049l";
 constexpr const char* kResetAttributes = "\x1b[0m";
 constexpr const char* kQueryKitty = "\x1b[?u";
 constexpr const char* kQuerySync = "\x1b[?2026$p";
@@ -202,6 +205,7 @@ void TerminalHost::resume() {
   pictureShown_ = false;  // the restore string took it away with the alternate screen
   // Keys and modifiers held when the program stopped are long released.
   heldKeys_ = 0;
+  mouseFeed_.clear();
   hostKeyAt_.reset();
 }
 
@@ -324,7 +328,7 @@ void TerminalHost::updateHeld(pc::Machine& machine) {
 void TerminalHost::handleMouse(pc::Machine& machine, const MouseEvent& e) {
   if (!machine.mouseInstalled() || scriptRunning() || notice_ != Notice::None) return;
   if (e.action == MouseAction::WheelUp || e.action == MouseAction::WheelDown) return;  // the PC mouse has no wheel
-  pc::MouseDriver& driver = machine.mouse();
+  int x = 0, y = 0;
   if (const pc::GraphicsSurface* g = machine.graphics(); g != nullptr) {
     // On a picture: the cell's centre in the picture, back to the screen's
     // pixels and on to the driver's virtual screen of the mode.
@@ -334,14 +338,16 @@ void TerminalHost::handleMouse(pc::Machine& machine, const MouseEvent& e) {
     const CellSize cell = cell_.known() ? cell_ : kGuessedCell;
     const DriverPixel p = imagePointer(pictureLayout_, picturePlace_, cell.width, cell.height, e.row, e.column,
                                        mode->mouseWidth, mode->mouseHeight);
-    driver.hostMove(p.x, p.y);
+    x = p.x;
+    y = p.y;
   } else {
     const pc::TextView v = machine.textView();
     const Placement pl = placementFor(v, rows_, columns_);
     const int column = std::clamp(e.column - 1 - pl.originColumn, 0, std::max(v.columns - 1, 0));
     const int row = std::clamp(e.row - 1 - pl.originRow, 0, std::max(v.rows - 1, 0));
     const int cellWidth = std::max(kDriverTextWidth / std::max(v.columns, 1), 1);
-    driver.hostMove(column * cellWidth, row * kDriverRowHeight);
+    x = column * cellWidth;
+    y = row * kDriverRowHeight;
   }
   const uint8_t bit = e.button == MouseButton::Left     ? kLeftButton
                       : e.button == MouseButton::Right  ? kRightButton
@@ -356,7 +362,18 @@ void TerminalHost::handleMouse(pc::Machine& machine, const MouseEvent& e) {
       if (bit == 0) buttons_ = 0;
       break;
   }
-  driver.hostButtons(buttons_);
+  mouseFeed_.push(MouseState{x, y, buttons_});
+}
+
+bool TerminalHost::deliverMouse(pc::Machine& machine) {
+  if (!machine.mouseInstalled()) return false;
+  bool any = false;
+  while (const auto s = mouseFeed_.next()) {
+    machine.mouse().hostMove(s->x, s->y);
+    machine.mouse().hostButtons(s->buttons);
+    any = true;
+  }
+  return any;
 }
 
 void TerminalHost::enableKitty() {
@@ -404,7 +421,20 @@ bool TerminalHost::deliverLive(pc::Machine& machine) {
 
 // --- the host interface -----------------------------------------------------
 
-void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) { pacer_.inputPoll(machine, kind); }
+void TerminalHost::inputPoll(pc::Machine& machine, pc::PollKind kind) {
+  pacer_.inputPoll(machine, kind);
+  // The poll's input is in: a look at the mouse now reads the driver's
+  // state as it stands, with any step handed on since the last look (at
+  // this poll, at a keyboard poll, while the program drew), and the next
+  // step may follow. Counted before the pump, the look would let the next
+  // step overtake one handed on elsewhere: a drag's last move, read at a
+  // keyboard poll, undone by its release at the look that should show it.
+  if (kind == pc::PollKind::Mouse) {
+    mouseFeed_.looked();
+  } else {
+    mouseFeed_.keyboardPolled();
+  }
+}
 
 void TerminalHost::timePassed(pc::Machine& machine) { pacer_.timePassed(machine); }
 
@@ -414,7 +444,8 @@ void TerminalHost::programEnding(pc::Machine& machine) { pacer_.programEnding(ma
 
 bool TerminalHost::pump(pc::Machine& machine, bool read, bool) {
   pumpInput(machine, read);
-  return deliverLive(machine);
+  const bool keys = deliverLive(machine);
+  return deliverMouse(machine) || keys;
 }
 
 bool TerminalHost::wait(uint64_t micros) { return tty_.wait(micros); }

@@ -42,6 +42,7 @@
 #include "platform/frontends/terminal/image_layout.hpp"
 #include "platform/frontends/terminal/input_parser.hpp"
 #include "platform/frontends/terminal/kitty_encoder.hpp"
+#include "platform/frontends/terminal/mouse_feed.hpp"
 #include "platform/frontends/terminal/picture_updates.hpp"
 #include "platform/frontends/terminal/sixel_encoder.hpp"
 #include "platform/frontends/terminal/terminal_env.hpp"
@@ -127,6 +128,7 @@ class TerminalHost : public pc::Host, private pacer::Frontend {
   void handleEvent(pc::Machine& machine, const InputEvent& event);
   void handleKey(pc::Machine& machine, const KeyEvent& key);
   void handleMouse(pc::Machine& machine, const MouseEvent& mouse);
+  bool deliverMouse(pc::Machine& machine);
   void updateHeld(pc::Machine& machine);
   void enableKitty();
   void finishQueries();
@@ -205,6 +207,7 @@ class TerminalHost : public pc::Host, private pacer::Frontend {
   bool lastPushHadModifiers_ = false;
   uint8_t heldKeys_ = 0;               // kitty: the modifier keys down, one bit per ModifierKey
   uint8_t buttons_ = 0;                // mouse buttons down, driver bits
+  MouseFeed mouseFeed_;                // the mouse's reports on their way to the driver, a step per look
   std::optional<uint64_t> hostKeyAt_;  // when Ctrl+] was last pressed
 
   pacer::Pacer pacer_{*this};  // the frame limit, the blocking, the catching up, the key script

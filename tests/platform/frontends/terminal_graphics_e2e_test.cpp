@@ -27,8 +27,7 @@
 
 #include "tests/platform/frontends/xvfb_display.hpp"
 #include "tests/support/scratch_dir.hpp"
-
-extern char** environ;
+#include "tests/support/x_terminal.hpp"
 
 namespace {
 
@@ -45,107 +44,14 @@ constexpr std::array<uint32_t, kBars> kBarColours{0xAB0000, 0x00AB00, 0x0000AB, 
                                                   0x54FFFF, 0xFF54FF, 0xFFFFFF, 0xFF5454};
 constexpr int kTolerance = 6;  // per channel, for the rounding of percentages
 
-bool have(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+using x_test::have;
+using x_test::quote;
+using x_test::readFile;
+using x_test::Shot;
+using x_test::spawn;
+using x_test::stop;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-pid_t spawn(const std::vector<std::string>& args, int closeFd = -1) {
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : 0;
-}
-
-void stop(pid_t& pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  pid = 0;
-}
-
-// A screenshot of the root window, as 0xRRGGBB.
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;
-  uint32_t at(int x, int y) const {
-    return rgb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-  }
-};
-
-uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-  return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
-}
-
-int lowestBit(uint32_t mask) {
-  int n = 0;
-  while (mask != 0 && (mask & 1u) == 0) {
-    mask >>= 1;
-    ++n;
-  }
-  return n;
-}
-
-// Reads an X window dump of a 24-bit TrueColor screen in 32-bit pixels
-// (what xwd writes for Xvfb's default screen); nullopt for anything else.
-std::optional<Shot> parseXwd(const std::vector<uint8_t>& b) {
-  constexpr size_t kHeaderFields = 25;
-  constexpr size_t kColourEntryBytes = 12;
-  constexpr uint32_t kZPixmap = 2;
-  constexpr uint32_t kBitsPerPixel = 32;
-  if (b.size() < kHeaderFields * 4) return std::nullopt;
-  auto field = [&](size_t i) { return be32(b, i * 4); };
-  const uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5);
-  const uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12);
-  const uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16), colours = field(19);
-  if (format != kZPixmap || bitsPerPixel != kBitsPerPixel || width == 0 || height == 0) return std::nullopt;
-  const size_t data = size_t{headerSize} + size_t{colours} * kColourEntryBytes;
-  if (b.size() < data + size_t{bytesPerLine} * height) return std::nullopt;
-  Shot s;
-  s.width = static_cast<int>(width);
-  s.height = static_cast<int>(height);
-  s.rgb.resize(size_t{width} * height);
-  for (uint32_t y = 0; y < height; ++y) {
-    for (uint32_t x = 0; x < width; ++x) {
-      const size_t at = data + size_t{y} * bytesPerLine + size_t{x} * 4;
-      const uint32_t v = byteOrder == 0 ? (uint32_t{b[at + 3]} << 24) | (uint32_t{b[at + 2]} << 16) |
-                                              (uint32_t{b[at + 1]} << 8) | b[at]
-                                        : be32(b, at);
-      const uint32_t r = (v & redMask) >> lowestBit(redMask);
-      const uint32_t g = (v & greenMask) >> lowestBit(greenMask);
-      const uint32_t bl = (v & blueMask) >> lowestBit(blueMask);
-      s.rgb[size_t{y} * width + x] = (r << 16) | (g << 8) | bl;
-    }
-  }
-  return s;
-}
-
-bool near(uint32_t a, uint32_t b) {
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
-    if (std::abs(ca - cb) > kTolerance) return false;
-  }
-  return true;
-}
+bool near(uint32_t a, uint32_t b) { return x_test::near(a, b, kTolerance); }
 
 // Where a solid bar of one colour is: its bounding box, and whether the
 // box is (nearly) filled with it.
@@ -219,8 +125,11 @@ class XtermGraphics : public ::testing::Test {
     if (!have("Xvfb") || !have("xterm") || !have("xwd")) return;
     int fds[2];
     if (pipe(fds) != 0) return;
-    server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                    fds[0]);
+    // -noreset: a server left by its last client (the check below, or a
+    // test's xterm) resets, and an xterm started meanwhile finds no display.
+    server_ = spawn(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+        {}, fds[0]);
     close(fds[1]);
     constexpr int kStartMs = 10'000;
     const std::string number = server_ > 0 ? xvfb_test::readDisplayNumber(fds[0], kStartMs) : std::string();
@@ -276,16 +185,7 @@ class XtermGraphics : public ::testing::Test {
     ASSERT_GT(xterm_, 0) << "xterm did not start";
   }
 
-  std::optional<Shot> screenshot() const {
-    FILE* p = popen(("xwd -root -silent -display " + display_).c_str(), "r");
-    if (p == nullptr) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    char buf[65536];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    pclose(p);
-    return parseXwd(bytes);
-  }
+  std::optional<Shot> screenshot() const { return x_test::screenshot(display_); }
 
   // Waits until the screenshot's bars satisfy `ok`; the last reading when
   // they never do.

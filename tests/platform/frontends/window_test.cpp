@@ -164,7 +164,10 @@ class XvfbWindow : public ::testing::Test {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    // -noreset: a server left by its last client resets, and a window
+    // opened meanwhile finds no display.
+    std::vector<std::string> args{"Xvfb",        "-displayfd", fd,    "-screen", "0",
+                                  "1024x768x24", "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
