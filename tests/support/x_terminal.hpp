@@ -40,6 +40,7 @@
 #include "platform/pc/display.hpp"
 #include "tests/platform/frontends/xvfb_display.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/support/tmux_pane.hpp"
 
 extern char** environ;
 
@@ -66,18 +67,6 @@ inline std::string readFile(const fs::path& p) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-// What a shell command prints on standard output.
-inline std::string capture(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[65536];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
 }
 
 inline std::string trimmed(std::string s) {
@@ -214,16 +203,16 @@ inline std::optional<Shot> parseXwd(const std::vector<uint8_t>& b) {
 // whole screen when `window` is empty.
 inline std::optional<Shot> screenshot(const std::string& display, const std::string& window = "") {
   const std::string what = window.empty() ? "-root" : "-nobdrs -id " + window;
-  const std::string bytes = capture("xwd -silent " + what + " -display " + display + " 2>/dev/null");
+  const std::string bytes = tmux_test::shell("xwd -silent " + what + " -display " + display + " 2>/dev/null");
   return parseXwd(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 // A PNG file's pixels (through ImageMagick), or nullopt.
 inline std::optional<Shot> readPng(const fs::path& file) {
-  std::istringstream size(capture("identify -format '%w %h' " + quote(file.string()) + " 2>/dev/null"));
+  std::istringstream size(tmux_test::shell("identify -format '%w %h' " + quote(file.string()) + " 2>/dev/null"));
   Shot s;
   if (!(size >> s.width >> s.height) || s.width <= 0 || s.height <= 0) return std::nullopt;
-  const std::string raw = capture("convert " + quote(file.string()) + " -depth 8 rgb:- 2>/dev/null");
+  const std::string raw = tmux_test::shell("convert " + quote(file.string()) + " -depth 8 rgb:- 2>/dev/null");
   if (raw.size() != static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 3) return std::nullopt;
   s.rgb.resize(raw.size() / 3);
   for (size_t i = 0; i < s.rgb.size(); ++i) {
@@ -287,7 +276,7 @@ class XServer {
 
   // Runs xdotool on this server; what it prints.
   std::string xdotool(const std::string& args) const {
-    return capture("DISPLAY=" + display_ + " xdotool " + args + " 2>/dev/null");
+    return tmux_test::shell("DISPLAY=" + display_ + " xdotool " + args + " 2>/dev/null");
   }
 
  private:
@@ -500,7 +489,7 @@ class TerminalWindow {
     });
     if (window_.empty()) {
       why_ = std::string(running ? "running" : "ended") +
-             "; windows: " + capture("DISPLAY=" + x_.display() + " xwininfo -root -tree 2>&1 | grep -c '\"'") +
+             "; windows: " + tmux_test::shell("DISPLAY=" + x_.display() + " xwininfo -root -tree 2>&1 | grep -c '\"'") +
              "; its output:\n" + readFile(dir_ / "terminal.log") + "the X server " + x_.display() + " said:\n" +
              x_.messages();
       return;
@@ -613,10 +602,11 @@ class TerminalWindow {
 
   // The multiplexer's own commands on its session.
   std::string tmux(const std::string& args) const {
-    return capture("tmux -S " + quote((dir_ / "tmux.sock").string()) + " " + args + " 2>/dev/null");
+    return tmux_test::shell("tmux -S " + quote((dir_ / "tmux.sock").string()) + " " + args + " 2>/dev/null");
   }
   std::string screen(const std::string& args) const {
-    return capture("SCREENDIR=" + quote((dir_ / "s").string()) + " screen -S " + name_ + " " + args + " 2>/dev/null");
+    return tmux_test::shell("SCREENDIR=" + quote((dir_ / "s").string()) + " screen -S " + name_ + " " + args +
+                            " 2>/dev/null");
   }
 
  private:
